@@ -1,0 +1,28 @@
+# Compile settings every target of the project shares.
+add_library(vo_options INTERFACE)
+target_compile_options(vo_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused
+  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  $<$<BOOL:${VO_WERROR}>:-Werror>)
+
+if(VO_SANITIZE)
+  target_compile_options(vo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(vo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds one GoogleTest executable built from the given sources and registers its tests with CTest.
+# Tests that need a display carry the label "gl"; the test script runs them under Xvfb.
+function(vo_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock_main vo_options)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()
+
+# Adds one Google Benchmark executable; benchmarks are built with the project but never run by the tests.
+function(vo_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark vo_options)
+endfunction()
