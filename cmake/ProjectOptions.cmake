@@ -20,9 +20,10 @@ function(vo_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()
 
-# Adds one Google Benchmark executable; benchmarks are built with the project but never run by the tests.
+# Adds one Google Benchmark executable (main comes from benchmark_main: sources define no main);
+# benchmarks are built with the project but never run by the tests.
 function(vo_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark vo_options)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main vo_options)
 endfunction()

@@ -8,4 +8,28 @@ build_dir=build-fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja -DVO_FUZZ=ON -DVO_BUILD_TESTS=OFF \
   -DVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir" --parallel "$(nproc)"
-echo "fuzz: no fuzz targets yet"
+
+fuzz_dir="$build_dir/shared/fuzz"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+# fuzzer name = corpus folder name + "_fuzzer"
+for name in server_message; do
+  fuzzer="$fuzz_dir/${name}_fuzzer"
+  seeds="$fuzz_dir/corpus/$name"
+  # New inputs go to a scratch corpus, so the generated seeds stay as built.
+  work="$fuzz_dir/work/$name"
+  artifacts="$fuzz_dir/artifacts/$name/"
+  mkdir -p "$work" "$artifacts"
+  echo "fuzz: $name for ${seconds}s"
+  log="$fuzz_dir/$name.log"
+  # A single allocation above 64 MB counts as a finding: no payload may make the decoder reserve that much.
+  if ! "$fuzzer" "$work" "$seeds" -max_total_time="$seconds" -malloc_limit_mb=64 -rss_limit_mb=2048 \
+    -artifact_prefix="$artifacts" -print_final_stats=1 >"$log" 2>&1; then
+    tail -n 100 "$log" >&2
+    echo "fuzz: $name FAILED; log in $log, reproducer in $artifacts" >&2
+    exit 1
+  fi
+  grep '^stat::' "$log" || true
+done
+echo "fuzz: all fuzzers passed"

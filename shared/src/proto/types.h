@@ -4,10 +4,10 @@
 
 namespace game {
 
-// A point on the ground plane: x is the map column, z the map row.
+// A point or direction on the ground plane: x along the map's columns (world x), y along its rows (world z).
 struct Vec2 {
     float x = 0.0f;
-    float z = 0.0f;
+    float y = 0.0f;
     bool operator==(const Vec2&) const = default;
 };
 

@@ -1,0 +1,90 @@
+#include "equipment/stat_rules.h"
+
+#include <fmt/format.h>
+
+#include "items/item_table.h"
+
+namespace game {
+
+namespace {
+
+constexpr float BARE_HANDS_ATTACK_SPEED = 2.0f;
+
+template <typename Field>
+int32_t sum_over_equipped(const EquipmentMap& equipment, Field field) {
+    int32_t total = 0;
+    for (const auto& [slot_key, item_name] : equipment) {
+        if (const ItemDef* def = item_by_name(item_name)) total += def->*field;
+    }
+    return total;
+}
+
+void add_hand(AttackStats& stats, const ItemDef* def) {
+    if (def == nullptr) return;
+    stats.base_damage += def->damage_bonus;
+    if (def->dice_count >= 1) stats.dice.emplace_back(def->dice_count, def->dice_sides);
+}
+
+}  // namespace
+
+int32_t max_health_bonus(const EquipmentMap& equipment) {
+    return sum_over_equipped(equipment, &ItemDef::health_bonus);
+}
+
+int32_t max_health(int32_t vitality, const EquipmentMap& equipment) {
+    return vitality * 10 + max_health_bonus(equipment);
+}
+
+int32_t total_armor(const EquipmentMap& equipment) {
+    return sum_over_equipped(equipment, &ItemDef::armor);
+}
+
+AttackStats attack_stats(int32_t strength, const EquipmentMap& equipment) {
+    AttackStats stats{strength, {}};
+    add_hand(stats, equipped_item(equipment, EquipSlot::MainHand));
+    add_hand(stats, equipped_item(equipment, EquipSlot::OffHand));
+    if (strength > 4) stats.dice.emplace_back(strength / 5, 4);
+    return stats;
+}
+
+std::string dice_suffix(const Dice& dice) {
+    std::string text;
+    for (const auto& [count, sides] : dice)
+        fmt::format_to(std::back_inserter(text), " + {}d{}", count, sides);
+    return text;
+}
+
+float hand_attack_speed(std::optional<HandKind> hand) {
+    if (hand == HandKind::Staff) return 4.0f;
+    if (hand == HandKind::Dagger) return 1.5f;
+    return 2.5f;
+}
+
+float weapon_attack_speed(const EquipmentMap& equipment) {
+    const ItemDef* main_hand = equipped_item(equipment, EquipSlot::MainHand);
+    return main_hand == nullptr ? BARE_HANDS_ATTACK_SPEED : hand_attack_speed(main_hand->hand_kind);
+}
+
+Stats stats_for(int32_t strength, int32_t vitality, const EquipmentMap& equipment) {
+    AttackStats attack = attack_stats(strength, equipment);
+    float average = 0.0f;
+    for (const auto& [count, sides] : attack.dice) {
+        average += static_cast<float>(sides + 1) * static_cast<float>(count) * 0.5f;
+    }
+    Stats stats;
+    stats.strength = strength;
+    stats.vitality = vitality;
+    stats.armor = total_armor(equipment);
+    stats.base_damage = attack.base_damage;
+    stats.dice = std::move(attack.dice);
+    stats.max_health = vitality * 10 + max_health_bonus(equipment);
+    stats.dps = (average + static_cast<float>(stats.base_damage)) / weapon_attack_speed(equipment);
+    return stats;
+}
+
+std::string_view main_hand_weapon_image(const EquipmentMap& equipment) {
+    const ItemDef* main_hand = equipped_item(equipment, EquipSlot::MainHand);
+    return main_hand == nullptr ? std::string_view("Fist01") : std::string_view(main_hand->icon);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+// Ground kind of a tile; the value travels and is stored by position.
+enum class TileKind : uint8_t {
+    Water,
+    Grass,
+    Path,
+    Desert,
+    Beach,
+    Wood,
+    DeadGrass,
+    DarkMoss,
+    Crag,
+    Ash,
+    Snow,
+    Crypt,
+};
+
+// A resource on a tile that players gather from.
+enum class PropKind : uint8_t { Tree, Boulder };
+
+// The whole island computed from the layout rules. Tiles are indexed y * 320 + x,
+// grid vertices z * 321 + x.
+struct BakedMap {
+    std::vector<TileKind> tiles;
+    std::vector<std::optional<PropKind>> props;
+    std::vector<float> tile_heights;
+    std::vector<float> vertex_heights;
+};
+
+// Runs the three passes: tile kinds, then props and tile heights, then vertex heights.
+BakedMap bake_island();
+
+}  // namespace game
