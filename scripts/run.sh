@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Builds the client and starts it. Extra environment (QUORVIK_*) is passed through.
+# Builds the client and starts it from its build folder. Extra environment (QUORVIK_*) is passed through.
+# With VO_TEST_SERVER=1 the scripted test server runs on 127.0.0.1:25000 for as long as the client does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-exe=build/client/vezezodovad
-if [ ! -x "$exe" ]; then
-  echo "The client cannot start yet: the program is not built in this version." >&2
-  exit 1
+build_dir=${BUILD_DIR:-build}
+exe="$build_dir/client/vezezodovad"
+server="$build_dir/tools/test_server/test_server"
+
+server_pid=""
+if [ "${VO_TEST_SERVER:-0}" = "1" ]; then
+  "$server" 25000 &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 fi
+
 cd "$(dirname "$exe")"
-exec ./vezezodovad
+./vezezodovad

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "proto/server_message.h"
+
+namespace client {
+
+// Cuts every complete frame from the front of `buf` and decodes it into `batch`. Gives the error text
+// ("frame length over cap" or "undecodable frame (N B): ...") at the first bad frame, which stays in buf.
+std::optional<std::string> cut_frames(std::vector<uint8_t>& buf, std::vector<game::ServerMessage>& batch);
+
+// The 4-byte big-endian length and the payload.
+void append_frame(std::vector<uint8_t>& out, const std::vector<uint8_t>& payload);
+
+}  // namespace client

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "proto/client_message.h"
+#include "proto/server_message.h"
+
+namespace client {
+
+inline constexpr size_t MAX_PAYLOAD = 1'048'576;
+inline constexpr size_t MAX_READ_BUF = MAX_PAYLOAD + 4;
+inline constexpr size_t MAX_PENDING_OUT = 1'048'576;
+inline constexpr size_t READ_CHUNK = 8192;
+inline constexpr std::chrono::seconds CONNECT_TIME_LIMIT{10};
+inline constexpr std::chrono::seconds ADDRESS_CONNECT_TIMEOUT{4};
+
+// The receiving end of a connection attempt's channel and the live socket; defined with the code that
+// uses them, so that this header stays free of socket headers.
+struct ConnectChannel;
+struct NetSocket;
+struct ConnectChannelCloser {
+    void operator()(ConnectChannel* channel) const;
+};
+struct NetSocketCloser {
+    void operator()(NetSocket* socket) const;
+};
+
+// The connection to the game server: a background connect, a non-blocking socket, received bytes not yet
+// cut into frames, framed bytes not yet written, and decoded messages waiting for the dispatcher.
+struct NetClient {
+    std::unique_ptr<ConnectChannel, ConnectChannelCloser> connect_rx;
+    std::vector<uint8_t> read_buf;
+    std::vector<uint8_t> outbox;
+    std::vector<game::ServerMessage> inbox;
+    std::optional<std::string> last_error;
+    std::optional<std::chrono::steady_clock::time_point> connect_started;
+    std::unique_ptr<NetSocket, NetSocketCloser> socket;
+    bool connecting = false;
+    bool connected = false;
+
+    // Starts a new attempt at "host:port" and returns at once; a live connection gets the goodbye first.
+    void connect(std::string_view address);
+    // True when written or queued; false without a socket (the message is lost) or when the flush failed.
+    bool send(const game::ClientMessage& message);
+    bool flush_outbox();
+    // Says goodbye when connected and drops everything of the connection but the inbox and last error.
+    void disconnect();
+};
+
+// One step per frame: takes a finished connection attempt, or writes pending bytes and reads and decodes
+// what arrived.
+void net_poll(NetClient& net, std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
+}  // namespace client

@@ -1,0 +1,89 @@
+#include "dispatch/dispatch_net.h"
+
+#include <gtest/gtest.h>
+
+namespace client {
+namespace {
+
+using game::ServerMessage;
+
+struct Seen {
+    bool chat_changed = false;
+    bool world_changed = false;
+    size_t fx = 0;
+};
+
+// Runs after dispatch_net in the same frame and notes what it saw.
+void observe(engine::Res<ChatLog> chat, engine::Res<WorldState> world, engine::MessageReader<FxEvent> fx,
+             engine::ResMut<Seen> seen) {
+    seen->chat_changed = chat.is_changed();
+    seen->world_changed = world.is_changed();
+    seen->fx = fx.read().size();
+}
+
+struct DispatchApp {
+    engine::App app;
+    DispatchApp() {
+        app.init_state(AppState::Intro);
+        app.init_resource<NetClient>();
+        app.init_resource<Session>();
+        app.init_resource<WorldState>();
+        app.init_resource<PlayerData>();
+        app.init_resource<ChatLog>();
+        app.init_resource<ChatExtras>();
+        app.init_resource<GatherProgress>();
+        app.init_resource<DepletedNodes>();
+        app.init_resource<TextFocus>();
+        app.init_resource<HudFlags>();
+        app.init_resource<AdminAccounts>();
+        app.init_resource<VendorShop>();
+        app.init_resource<HouseChestState>();
+        app.init_resource<CorpseLootState>();
+        app.init_resource<Seen>();
+        app.add_message<FxEvent>();
+        app.add_systems(engine::Schedule::Update, engine::chain(dispatch_net, observe));
+        app.update();  // first runs see everything as changed
+    }
+    Seen frame(std::vector<ServerMessage> messages) {
+        auto& inbox = app.world().resource_mut<NetClient>().inbox;
+        for (auto& m : messages) inbox.push_back(std::move(m));
+        app.update();
+        return app.world().resource<Seen>();
+    }
+    AppState state() { return app.world().resource<engine::State<AppState>>().current; }
+};
+
+TEST(DispatchNet, only_what_a_message_wrote_is_flagged_changed) {
+    DispatchApp d;
+    Seen idle = d.frame({});
+    EXPECT_FALSE(idle.chat_changed);
+    EXPECT_FALSE(idle.world_changed);
+
+    Seen partial = d.frame({ServerMessage::WorldState{}, ServerMessage::Xp{3, {1, 2}}});
+    EXPECT_TRUE(partial.world_changed);
+    EXPECT_FALSE(partial.chat_changed) << "a partial snapshot leaves the chat alone";
+    EXPECT_EQ(partial.fx, 1u);
+
+    Seen chat = d.frame({ServerMessage::Chat{"a", "b", 1, false}});
+    EXPECT_TRUE(chat.chat_changed);
+    EXPECT_FALSE(chat.world_changed);
+}
+
+TEST(DispatchNet, requested_moves_take_effect_at_the_next_transition) {
+    DispatchApp d;
+    d.app.world().resource_mut<engine::NextState<AppState>>().set(AppState::Login);
+    d.frame({});
+    ASSERT_EQ(d.state(), AppState::Login);
+    d.frame({ServerMessage::LoginOk{{}, false, 2}});
+    d.frame({});
+    EXPECT_EQ(d.state(), AppState::Characters);
+
+    d.app.world().resource_mut<NetClient>().last_error = "Connection lost";
+    d.frame({});
+    d.frame({});
+    EXPECT_EQ(d.state(), AppState::JoinServer);
+    EXPECT_EQ(d.app.world().resource<Session>().status, "Disconnected: Connection lost");
+}
+
+}  // namespace
+}  // namespace client

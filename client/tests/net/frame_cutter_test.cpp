@@ -1,0 +1,73 @@
+#include "net/frame_cutter.h"
+
+#include <gtest/gtest.h>
+
+#include "proto/wire.h"
+
+namespace client {
+namespace {
+
+using game::ServerMessage;
+
+std::vector<uint8_t> framed(const ServerMessage& m) {
+    std::vector<uint8_t> out;
+    append_frame(out, game::encode_server_message(m));
+    return out;
+}
+
+TEST(FrameCutter, complete_frames_are_cut_and_a_partial_one_stays) {
+    auto first = framed(ServerMessage::PasswordChangeOk{});
+    auto second = framed(ServerMessage::LoginFail{"no"});
+    auto third = framed(ServerMessage::ConnectFail{"later"});
+    std::vector<uint8_t> buf = first;
+    buf.insert(buf.end(), second.begin(), second.end());
+    buf.insert(buf.end(), third.begin(), third.begin() + 5);
+
+    std::vector<ServerMessage> batch;
+    EXPECT_EQ(cut_frames(buf, batch), std::nullopt);
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(batch[1], ServerMessage(ServerMessage::LoginFail{"no"}));
+    EXPECT_EQ(buf, std::vector<uint8_t>(third.begin(), third.begin() + 5));
+
+    buf.insert(buf.end(), third.begin() + 5, third.end());
+    EXPECT_EQ(cut_frames(buf, batch), std::nullopt);
+    EXPECT_EQ(batch.size(), 3u);
+    EXPECT_TRUE(buf.empty());
+}
+
+TEST(FrameCutter, bytes_after_the_message_inside_its_frame_are_ignored) {
+    std::vector<uint8_t> buf;
+    append_frame(buf, {7, 99, 98});
+    std::vector<ServerMessage> batch;
+    EXPECT_EQ(cut_frames(buf, batch), std::nullopt);
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(batch[0], ServerMessage(ServerMessage::PasswordChangeOk{}));
+}
+
+TEST(FrameCutter, broken_frames_give_their_error_texts) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{0x00, 0x10, 0x00, 0x01}, "frame length over cap"},
+        {{0x00, 0x00, 0x00, 0x00}, "undecodable frame (0 B): UnexpectedEnd { additional: 1 }"},
+        {{0x00, 0x00, 0x00, 0x01, 34},
+         "undecodable frame (1 B): " + game::to_text(game::variant_out_of_range(34, 34))},
+        {{0x00, 0x00, 0x00, 0x02, 6, 2}, "undecodable frame (2 B): InvalidBooleanValue(2)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> buf = framed(ServerMessage::PasswordChangeOk{});
+        buf.insert(buf.end(), c.bytes.begin(), c.bytes.end());
+        std::vector<ServerMessage> batch;
+        EXPECT_EQ(cut_frames(buf, batch), c.error);
+        EXPECT_EQ(buf, c.bytes) << "the bad frame stays buffered";
+    }
+    // A maximal length is still allowed: the frame just waits for its bytes.
+    std::vector<uint8_t> max_len = {0x00, 0x10, 0x00, 0x00, 1};
+    std::vector<ServerMessage> batch;
+    EXPECT_EQ(cut_frames(max_len, batch), std::nullopt);
+}
+
+}  // namespace
+}  // namespace client

@@ -1,0 +1,105 @@
+#include "engine/anim/animation_system.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/sample.h"
+#include "engine/app/app.h"
+
+namespace engine {
+
+namespace {
+
+const AnimationClip* clip_of(const Assets<AnimationGraph>& graphs, const Assets<AnimationClip>& clips,
+                             const AnimationGraphHandle& graph_handle, AnimationNodeIndex node) {
+    const AnimationGraph* graph = graphs.get(graph_handle.handle);
+    if (graph == nullptr) return nullptr;
+    const Handle<AnimationClip>* clip = node_clip(*graph, node);
+    return clip == nullptr ? nullptr : clips.get(*clip);
+}
+
+// Views into the Name components, which stay put while the system runs.
+using TargetsByName = std::unordered_map<std::string_view, Entity>;
+
+// Depth first in child order; the first entity with a name keeps it.
+TargetsByName find_targets(Entity player, const Query<const Children&>& children,
+                           const Query<const Name&>& names, const Query<Has<AnimationPlayer>>& nested) {
+    TargetsByName targets;
+    std::vector<Entity> stack{player};
+    while (!stack.empty()) {
+        const Entity e = stack.back();
+        stack.pop_back();
+        if (const Name* name = names.get(e); name != nullptr && !name->value.empty()) {
+            targets.try_emplace(name->value, e);
+        }
+        const Children* kids = children.get(e);
+        if (kids == nullptr) continue;
+        for (auto it = kids->list.rbegin(); it != kids->list.rend(); ++it) {
+            const std::optional<bool> has_player = nested.get(*it);
+            if (!has_player.value_or(false)) stack.push_back(*it);
+        }
+    }
+    return targets;
+}
+
+void apply_curve(const AnimationCurve& curve, float time, Transform& target) {
+    const std::optional<glm::vec4> value = sample_curve(curve, time);
+    if (!value) return;
+    switch (curve.property) {
+        case AnimatedProperty::Translation:
+            target.translation = glm::vec3(*value);
+            break;
+        case AnimatedProperty::Rotation:
+            target.rotation = glm::quat(value->w, value->x, value->y, value->z);
+            break;
+        case AnimatedProperty::Scale:
+            target.scale = glm::vec3(*value);
+            break;
+    }
+}
+
+}  // namespace
+
+void advance_animations(Res<Time> time, Res<Assets<AnimationGraph>> graphs, Res<Assets<AnimationClip>> clips,
+                        Query<AnimationPlayer&, const AnimationGraphHandle&> players) {
+    for (auto [player, graph] : players) {
+        for (auto& [node, animation] : player.active) {
+            const AnimationClip* clip = clip_of(*graphs, *clips, graph, node);
+            if (clip != nullptr) advance_animation(animation, time->delta, clip->duration);
+        }
+    }
+}
+
+void animate_targets(Res<Assets<AnimationGraph>> graphs, Res<Assets<AnimationClip>> clips,
+                     Query<Entity, const AnimationPlayer&, const AnimationGraphHandle&> players,
+                     Query<const Children&> children, Query<const Name&> names,
+                     Query<Has<AnimationPlayer>> nested, Query<Transform&> transforms) {
+    for (auto [entity, player, graph] : players) {
+        if (player.active.empty()) continue;
+        const TargetsByName targets = find_targets(entity, children, names, nested);
+        for (const auto& [node, animation] : player.active) {
+            const AnimationClip* clip = clip_of(*graphs, *clips, graph, node);
+            if (clip == nullptr) continue;
+            for (const AnimationCurve& curve : clip->curves) {
+                const auto target = targets.find(curve.target_name);
+                if (target == targets.end()) continue;
+                if (Transform* transform = transforms.get(target->second)) {
+                    apply_curve(curve, animation.seek_time, *transform);
+                }
+            }
+        }
+    }
+}
+
+void animation_plugin(App& app) {
+    app.init_resource<Time>();
+    app.init_resource<Assets<AnimationGraph>>();
+    app.init_resource<Assets<AnimationClip>>();
+    app.add_systems(Schedule::PostUpdate,
+                    chain(advance_animations, animate_targets).before(propagate_transforms));
+}
+
+}  // namespace engine

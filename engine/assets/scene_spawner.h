@@ -1,0 +1,40 @@
+#pragma once
+// Scene spawning: an entity with a SceneRoot gets its scene's node tree as descendants, in one step,
+// in the first frame its scene is loaded. Every node becomes an entity with its Transform, Name and
+// Visibility; each mesh primitive of a node becomes a child of it with Mesh3d and MeshMaterial3d
+// (primitives without a material get the default standard material). Primitives of skinned nodes
+// carry a SkinnedMesh naming their joint entities. The root then carries a SceneInstance.
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/gltf.h"
+#include "engine/ecs/system_param.h"
+
+namespace engine {
+
+class App;
+
+struct SceneRoot {
+    Handle<Scene> handle;
+};
+
+// The spawned nodes, by scene node index; placeholder entities for nodes the scene does not reach.
+struct SceneInstance {
+    std::vector<Entity> nodes;
+};
+
+struct SkinnedMesh {
+    std::vector<Entity> joints;
+    std::vector<glm::mat4> inverse_bind_matrices;
+};
+
+void spawn_scenes(Commands& commands, Res<Assets<Scene>> scenes, ResMut<Assets<StandardMaterial>> materials,
+                  Local<Handle<StandardMaterial>> default_material,
+                  Query<Entity, const SceneRoot&, Without<SceneInstance>> roots);
+
+// Registers spawn_scenes in Update (so the new entities get their global transforms in PostUpdate).
+void scene_plugin(App& app);
+
+}  // namespace engine

@@ -1,0 +1,396 @@
+#pragma once
+// Queries: `Query<Terms...>` walks the entities that match every term. Terms:
+//   Entity          the entity's id
+//   const T&        required, read
+//   T&              required, write (each visited component is marked changed)
+//   const T* / T*   optional: null when absent (T* marks a present component changed)
+//   Has<T>          bool: whether the entity has T
+//   With<T>, Without<T>, Changed<T>   filters that yield nothing; Changed<T> requires T and keeps only
+//                   components changed since the system last ran (everything counts on its first run)
+// A query with one data term yields that term itself, otherwise a std::tuple of the data terms.
+// Iteration follows the dense order of the smallest required storage (entity-slot order when no term is
+// required): deterministic for a given history of operations, though not spawn order after removals.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <tuple>
+#include <type_traits>
+
+#include "engine/ecs/world.h"
+
+namespace engine {
+
+template <class T>
+struct With {};
+template <class T>
+struct Without {};
+template <class T>
+struct Changed {};
+template <class T>
+struct Has {};
+
+namespace detail {
+
+enum class TermKind { entity, required, optional, has, with, without, changed };
+
+template <class Term>
+struct TermTraits;
+
+template <>
+struct TermTraits<Entity> {
+    static constexpr TermKind kind = TermKind::entity;
+    using Component = void;
+    using Item = Entity;
+};
+template <class T>
+struct TermTraits<const T&> {
+    static constexpr TermKind kind = TermKind::required;
+    static constexpr bool writes = false;
+    using Component = T;
+    using Item = const T&;
+};
+template <class T>
+struct TermTraits<T&> {
+    static constexpr TermKind kind = TermKind::required;
+    static constexpr bool writes = true;
+    using Component = T;
+    using Item = T&;
+};
+template <class T>
+struct TermTraits<const T*> {
+    static constexpr TermKind kind = TermKind::optional;
+    static constexpr bool writes = false;
+    using Component = T;
+    using Item = const T*;
+};
+template <class T>
+struct TermTraits<T*> {
+    static constexpr TermKind kind = TermKind::optional;
+    static constexpr bool writes = true;
+    using Component = T;
+    using Item = T*;
+};
+template <class T>
+struct TermTraits<Has<T>> {
+    static constexpr TermKind kind = TermKind::has;
+    using Component = T;
+    using Item = bool;
+};
+template <class T>
+struct TermTraits<With<T>> {
+    static constexpr TermKind kind = TermKind::with;
+    using Component = T;
+    using Item = void;
+};
+template <class T>
+struct TermTraits<Without<T>> {
+    static constexpr TermKind kind = TermKind::without;
+    using Component = T;
+    using Item = void;
+};
+template <class T>
+struct TermTraits<Changed<T>> {
+    static constexpr TermKind kind = TermKind::changed;
+    using Component = T;
+    using Item = void;
+};
+
+template <class Term>
+constexpr bool is_data_term =
+    TermTraits<Term>::kind == TermKind::entity || TermTraits<Term>::kind == TermKind::required ||
+    TermTraits<Term>::kind == TermKind::optional || TermTraits<Term>::kind == TermKind::has;
+
+template <class Term>
+constexpr bool is_required_term =
+    TermTraits<Term>::kind == TermKind::required || TermTraits<Term>::kind == TermKind::with ||
+    TermTraits<Term>::kind == TermKind::changed;
+
+template <class Term>
+struct TermStorage {
+    using type = ComponentStorage<std::remove_cv_t<typename TermTraits<Term>::Component>>*;
+};
+template <>
+struct TermStorage<Entity> {
+    using type = std::nullptr_t;
+};
+
+template <class... Terms>
+constexpr auto data_term_indices() {
+    constexpr std::array<bool, sizeof...(Terms)> is_data{is_data_term<Terms>...};
+    constexpr std::size_t n = (std::size_t{0} + ... + (is_data_term<Terms> ? 1 : 0));
+    std::array<std::size_t, n> out{};
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < is_data.size(); ++i) {
+        if (is_data[i]) out[k++] = i;
+    }
+    return out;
+}
+
+template <class List>
+struct ItemOf;
+template <class... Items>
+struct ItemOf<std::tuple<Items...>> {
+    using type = std::tuple<Items...>;
+};
+template <class Item>
+struct ItemOf<std::tuple<Item>> {
+    using type = Item;
+};
+
+}  // namespace detail
+
+template <class... Terms>
+class Query {
+    static constexpr std::size_t N = sizeof...(Terms);
+    // A query with one required term and nothing else to look up walks that term's dense array alone,
+    // without reading entity ids.
+    static constexpr bool DENSE_ONLY =
+        (std::size_t{0} + ... + (detail::is_required_term<Terms> ? 1 : 0)) == 1 &&
+        ((detail::is_required_term<Terms> || detail::TermTraits<Terms>::kind == detail::TermKind::changed) &&
+         ...);
+    static constexpr auto DATA = detail::data_term_indices<Terms...>();
+    using TermTuple = std::tuple<Terms...>;
+    template <std::size_t I>
+    using TermAt = std::tuple_element_t<I, TermTuple>;
+    template <std::size_t I>
+    using TraitsAt = detail::TermTraits<TermAt<I>>;
+
+    template <class Seq>
+    struct ItemsFor;
+    template <std::size_t... J>
+    struct ItemsFor<std::index_sequence<J...>> {
+        using type = std::tuple<typename TraitsAt<DATA[J]>::Item...>;
+    };
+
+  public:
+    static_assert(DATA.size() > 0, "a query needs at least one data term (Entity, a component, or Has<T>)");
+    using Item =
+        typename detail::ItemOf<typename ItemsFor<std::make_index_sequence<DATA.size()>>::type>::type;
+    // What get() and get_single() give back: a pointer for a single reference term, else an optional.
+    using MaybeItem =
+        std::conditional_t<std::is_reference_v<Item>, std::remove_reference_t<Item>*, std::optional<Item>>;
+
+    Query(World& world, SystemTicks ticks) : world_(&world), ticks_(ticks) {
+        init_storages(std::make_index_sequence<N>{});
+    }
+
+    class iterator {
+      public:
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        iterator(const Query* q, std::size_t i, std::size_t end) : q_(q), i_(i), end_(end) { settle(); }
+        Item operator*() const { return q_->fetch(entity_, idx_); }
+        iterator& operator++() {
+            ++i_;
+            settle();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+      private:
+        void settle() {
+            while (i_ < end_ && !q_->match_at(i_, entity_, idx_)) ++i_;
+        }
+        const Query* q_ = nullptr;
+        std::size_t i_ = 0;
+        std::size_t end_ = 0;
+        Entity entity_;
+        std::array<std::uint32_t, N> idx_{};
+    };
+
+    iterator begin() const { return iterator(this, 0, extent()); }
+    iterator end() const { return iterator(this, extent(), extent()); }
+
+    template <class F>
+    void each(F&& f) const {
+        for (auto&& item : *this) {
+            if constexpr (DATA.size() == 1) {
+                f(item);
+            } else {
+                std::apply(f, item);
+            }
+        }
+    }
+
+    // The entity's item when it matches every term.
+    MaybeItem get(Entity e) const {
+        std::array<std::uint32_t, N> idx{};
+        if (empty_ || !world_->is_alive(e) || !match_entity(e, idx)) return MaybeItem{};
+        return wrap(fetch(e, idx));
+    }
+    bool contains(Entity e) const {
+        std::array<std::uint32_t, N> idx{};
+        return !empty_ && world_->is_alive(e) && match_entity(e, idx);
+    }
+
+    std::size_t count() const {
+        std::size_t n = 0;
+        for (auto it = begin(); it != end(); ++it) ++n;
+        return n;
+    }
+    bool is_empty() const { return begin() == end(); }
+
+    // The one matching item; nothing when none or several match.
+    MaybeItem get_single() const {
+        auto it = begin();
+        if (it == end()) return MaybeItem{};
+        auto next = it;
+        ++next;
+        if (next != end()) return MaybeItem{};
+        return wrap(*it);
+    }
+    // The one matching item; throws std::logic_error when none or several match.
+    Item single() const {
+        auto it = begin();
+        if (it == end()) throw std::logic_error("Query::single: no entity matches");
+        auto next = it;
+        ++next;
+        if (next != end()) throw std::logic_error("Query::single: more than one entity matches");
+        return *it;
+    }
+
+  private:
+    template <std::size_t... I>
+    void init_storages(std::index_sequence<I...>) {
+        (init_storage<I>(), ...);
+    }
+    template <std::size_t I>
+    void init_storage() {
+        using Tr = TraitsAt<I>;
+        if constexpr (Tr::kind != detail::TermKind::entity) {
+            auto* s = world_->template storage_if<std::remove_cv_t<typename Tr::Component>>();
+            std::get<I>(storages_) = s;
+            if constexpr (detail::is_required_term<TermAt<I>>) {
+                if (s == nullptr) {
+                    empty_ = true;
+                } else if (driver_ == nullptr || s->size() < driver_->size()) {
+                    driver_ = &s->entities();
+                    driver_storage_ = s;
+                }
+            }
+        }
+    }
+
+    std::size_t extent() const {
+        if (empty_) return 0;
+        return driver_ != nullptr ? driver_->size() : world_->entities().slot_count();
+    }
+
+    bool match_at(std::size_t i, Entity& e, std::array<std::uint32_t, N>& idx) const {
+        if constexpr (DENSE_ONLY) {
+            return match_dense(static_cast<std::uint32_t>(i), idx, std::make_index_sequence<N>{});
+        }
+        if (driver_ != nullptr) {
+            e = (*driver_)[i];
+        } else {
+            const auto slot = static_cast<std::uint32_t>(i);
+            if (!world_->entities().slot_alive(slot)) return false;
+            e = world_->entities().slot_entity(slot);
+        }
+        return match_terms(e, static_cast<std::uint32_t>(i), idx, std::make_index_sequence<N>{});
+    }
+    // For ids from outside: only live ones reach here (get / contains check first).
+    bool match_entity(Entity e, std::array<std::uint32_t, N>& idx) const {
+        return match_terms(e, NO_INDEX, idx, std::make_index_sequence<N>{});
+    }
+
+    template <std::size_t... I>
+    bool match_dense(std::uint32_t i, std::array<std::uint32_t, N>& idx, std::index_sequence<I...>) const {
+        return (match_dense_term<I>(i, idx[I]) && ...);
+    }
+    template <std::size_t I>
+    bool match_dense_term(std::uint32_t i, std::uint32_t& out) const {
+        out = i;
+        if constexpr (TraitsAt<I>::kind == detail::TermKind::changed) {
+            return tick_is_newer(std::get<I>(storages_)->tick_at(i), ticks_.last_run, ticks_.this_run);
+        } else {
+            return true;
+        }
+    }
+
+    template <std::size_t... I>
+    bool match_terms(Entity e, std::uint32_t driver_index, std::array<std::uint32_t, N>& idx,
+                     std::index_sequence<I...>) const {
+        return (match_term<I>(e, driver_index, idx[I]) && ...);
+    }
+
+    template <std::size_t I>
+    bool match_term(Entity e, std::uint32_t driver_index, std::uint32_t& out) const {
+        using Tr = TraitsAt<I>;
+        constexpr detail::TermKind kind = Tr::kind;
+        if constexpr (kind == detail::TermKind::entity) {
+            return true;
+        } else {
+            const auto* s = std::get<I>(storages_);
+            if constexpr (kind == detail::TermKind::without) {
+                return s == nullptr || s->index_of_alive(e) == NO_INDEX;
+            } else if constexpr (kind == detail::TermKind::optional || kind == detail::TermKind::has) {
+                out = s == nullptr ? NO_INDEX : s->index_of_alive(e);
+                return true;
+            } else {
+                out = (driver_index != NO_INDEX && static_cast<const void*>(s) == driver_storage_)
+                          ? driver_index
+                          : s->index_of_alive(e);
+                if (out == NO_INDEX) return false;
+                if constexpr (kind == detail::TermKind::changed) {
+                    return tick_is_newer(s->tick_at(out), ticks_.last_run, ticks_.this_run);
+                } else {
+                    return true;
+                }
+            }
+        }
+    }
+
+    Item fetch(Entity e, const std::array<std::uint32_t, N>& idx) const {
+        return fetch_data(e, idx, std::make_index_sequence<DATA.size()>{});
+    }
+    template <std::size_t... J>
+    Item fetch_data(Entity e, const std::array<std::uint32_t, N>& idx, std::index_sequence<J...>) const {
+        return Item(fetch_term<DATA[J]>(e, idx[DATA[J]])...);
+    }
+    template <std::size_t I>
+    typename TraitsAt<I>::Item fetch_term(Entity e, std::uint32_t d) const {
+        using Tr = TraitsAt<I>;
+        constexpr detail::TermKind kind = Tr::kind;
+        if constexpr (kind == detail::TermKind::entity) {
+            return e;
+        } else if constexpr (kind == detail::TermKind::has) {
+            return d != NO_INDEX;
+        } else {
+            auto* s = std::get<I>(storages_);
+            if constexpr (kind == detail::TermKind::required) {
+                if constexpr (Tr::writes) s->tick_at(d) = ticks_.this_run;
+                return s->at(d);
+            } else {
+                if (d == NO_INDEX) return nullptr;
+                if constexpr (Tr::writes) s->tick_at(d) = ticks_.this_run;
+                return &s->at(d);
+            }
+        }
+    }
+
+    static MaybeItem wrap(Item&& item) {
+        if constexpr (std::is_reference_v<Item>) {
+            return &item;
+        } else {
+            return MaybeItem(std::move(item));
+        }
+    }
+
+    World* world_;
+    SystemTicks ticks_;
+    std::tuple<typename detail::TermStorage<Terms>::type...> storages_{};
+    const std::vector<Entity>* driver_ = nullptr;
+    const void* driver_storage_ = nullptr;
+    bool empty_ = false;
+};
+
+template <class... Terms>
+Query<Terms...> World::query() {
+    return Query<Terms...>(*this, SystemTicks{static_cast<Tick>(change_tick_ - MAX_TICK_AGE), change_tick_});
+}
+
+}  // namespace engine

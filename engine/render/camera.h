@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/assets/handle.h"
+#include "engine/render/color.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+struct PerspectiveProjection {
+    float fov_y = 0.7853982f;  // radians
+    float z_near = 0.1f;
+    float z_far = 1000.0f;
+};
+
+// A 3D camera; its view comes from its owner's transform (looking along -Z).
+struct Camera {
+    PerspectiveProjection projection;
+    Handle<Image> target;  // an image made as a render target; invalid: the window
+    Color clear_color = Color::srgb(0.17f, 0.17f, 0.2f);
+    std::int32_t order = 0;  // lower orders draw first
+    bool active = true;
+};
+
+// Aspect is width / height of the target.
+glm::mat4 projection_matrix(const PerspectiveProjection& p, float aspect);
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/render/gpu_resources.h"
+
+#include <cstddef>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+namespace {
+
+// One interleaved vertex; missing attributes get neutral values so one program serves every mesh.
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv0;
+    glm::vec4 color;
+};
+
+void attribute(GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh) {
+    if (mesh_problem(mesh)) return {};
+    const std::size_t n = mesh.positions.size();
+    std::vector<Vertex> vertices(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        vertices[i] = Vertex{
+            mesh.positions[i],
+            mesh.normals.empty() ? glm::vec3(0, 1, 0) : mesh.normals[i],
+            mesh.uv0.empty() ? glm::vec2(0) : mesh.uv0[i],
+            mesh.colors.empty() ? glm::vec4(1) : mesh.colors[i],
+        };
+    }
+
+    GpuMesh gpu;
+    gpu.aabb = compute_aabb(mesh);
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vertex_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 2, offsetof(Vertex, uv0));
+    attribute(3, 4, offsetof(Vertex, color));
+
+    const auto upload_indices = [&](const auto& indices, GLenum type) {
+        glGenBuffers(1, &gpu.index_buffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(indices[0])),
+                     indices.data(), GL_STATIC_DRAW);
+        gpu.index_type = type;
+        gpu.index_count = static_cast<std::int32_t>(indices.size());
+    };
+    if (const auto* i16 = std::get_if<std::vector<std::uint16_t>>(&mesh.indices)) {
+        upload_indices(*i16, GL_UNSIGNED_SHORT);
+    } else if (const auto* i32 = std::get_if<std::vector<std::uint32_t>>(&mesh.indices)) {
+        upload_indices(*i32, GL_UNSIGNED_INT);
+    } else {
+        gpu.index_count = static_cast<std::int32_t>(n);
+    }
+    glBindVertexArray(0);
+    return meshes.insert(gpu);
+}
+
+void destroy_mesh(GpuMeshes& meshes, GpuMeshHandle handle) {
+    const std::optional<GpuMesh> gpu = meshes.remove(handle);
+    if (!gpu) return;
+    glDeleteVertexArrays(1, &gpu->vao);
+    glDeleteBuffers(1, &gpu->vertex_buffer);
+    if (gpu->index_buffer) glDeleteBuffers(1, &gpu->index_buffer);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gpu_handle.h"
+#include "engine/render/image.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+// GL names are kept as plain integers so no GL header leaks out of the renderer.
+struct GpuMesh {
+    std::uint32_t vao = 0;
+    std::uint32_t vertex_buffer = 0;
+    std::uint32_t index_buffer = 0;
+    std::int32_t index_count = 0;
+    std::uint32_t index_type = 0;  // GL enum of the index width
+    Aabb aabb;
+};
+
+struct GpuTexture {
+    std::uint32_t texture = 0;
+    glm::uvec2 size{0};
+    // Render targets only: the framebuffer drawing into `texture` and its depth buffer.
+    std::uint32_t framebuffer = 0;
+    std::uint32_t depth_buffer = 0;
+};
+
+using GpuMeshes = GpuPool<GpuMeshTag, GpuMesh>;
+using GpuTextures = GpuPool<GpuTextureTag, GpuTexture>;
+
+// These need a current GL context. Upload fails (invalid handle) for a mesh with a problem
+// (mesh_problem) or an empty image.
+GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh);
+void destroy_mesh(GpuMeshes& meshes, GpuMeshHandle handle);
+
+GpuTextureHandle upload_image(GpuTextures& textures, const Image& image);
+void destroy_texture(GpuTextures& textures, GpuTextureHandle handle);
+
+}  // namespace engine

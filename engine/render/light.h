@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/color.h"
+
+namespace engine {
+
+// Sunlight shining along the owner's forward direction (-Z of its rotation).
+struct DirectionalLight {
+    Color color = Color::white();
+    float illuminance = 10000.0f;  // lux
+};
+
+// Light from a point, fading to nothing at `range`.
+struct PointLight {
+    Color color = Color::white();
+    float intensity = 1000000.0f;  // lumens
+    float range = 20.0f;
+    float radius = 0.0f;
+};
+
+// Light that reaches every surface from all sides.
+struct AmbientLight {
+    Color color = Color::white();
+    float brightness = 80.0f;  // cd/m^2
+};
+
+// The one mapping of physical light units to shader values: a camera exposure of EV100 9.7
+// (a bright overcast day), so a 10 000 lux sun gives about 10 and 1 cd/m^2 about 0.001.
+inline constexpr float kExposure = 1.0f / (1.2f * 831.7f);
+
+// Shader radiance of a directional light: illuminance (lux) times exposure.
+inline glm::vec3 shader_radiance(const DirectionalLight& l) {
+    return glm::vec3(l.color.linear) * l.illuminance * kExposure;
+}
+// Shader intensity of a point light: luminous intensity (lumens / 4 pi, candela) times exposure;
+// the shader divides by the squared distance.
+inline glm::vec3 shader_intensity(const PointLight& l) {
+    return glm::vec3(l.color.linear) * (l.intensity / (4.0f * 3.14159265f)) * kExposure;
+}
+inline glm::vec3 shader_ambient(const AmbientLight& l) {
+    return glm::vec3(l.color.linear) * l.brightness * kExposure;
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "engine/render/render_plugin.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/app/app.h"
+#include "engine/log/log.h"
+#include "engine/time/diagnostics.h"
+#include "engine/transform/transform.h"
+#include "engine/transform/visibility.h"
+#include "engine/window/window.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "engine::render";
+
+// The GPU copy of an asset, made or refreshed when the asset is new or changed; invalid while the
+// asset is not in its store or cannot be uploaded.
+template <class T, class G, class Upload>
+G gpu_copy(std::unordered_map<AssetId, GpuCopy<G>>& copies, const Assets<T>& store, AssetId id,
+           Upload&& upload) {
+    const T* asset = store.get(id);
+    if (!asset) return {};
+    const std::uint64_t version = store.version(id);
+    GpuCopy<G>& copy = copies[id];
+    if (!copy.handle.is_valid() || copy.version != version) {
+        copy.handle = upload(*asset, copy.handle);
+        copy.version = version;
+    }
+    return copy.handle;
+}
+
+GpuMeshHandle mesh_copy(RenderContext& c, const Assets<Mesh>& meshes, AssetId id) {
+    return gpu_copy(c.meshes, meshes, id, [&](const Mesh& mesh, GpuMeshHandle old) {
+        destroy_mesh(c.renderer.meshes, old);
+        const GpuMeshHandle h = upload_mesh(c.renderer.meshes, mesh);
+        if (!h.is_valid()) log::warn(kLogTarget, "mesh {} not drawn: {}", id.value, mesh_problem(mesh));
+        return h;
+    });
+}
+
+GpuTextureHandle image_copy(RenderContext& c, const Assets<Image>& images, AssetId id) {
+    return gpu_copy(c.images, images, id, [&](const Image& image, GpuTextureHandle old) {
+        destroy_texture(c.renderer.textures, old);
+        return upload_image(c.renderer.textures, image);
+    });
+}
+
+// The program of a replaced fragment stage; invalid (draw with the standard one) while the shader is
+// loading or when it does not build.
+GpuProgramHandle program_copy(RenderContext& c, const Assets<Shader>& shaders, AssetId id) {
+    const Shader* shader = shaders.get(id);
+    if (!shader) return {};
+    const std::uint64_t version = shaders.version(id);
+    GpuCopy<GpuProgramHandle>& copy = c.programs[id];
+    if (copy.version == version) return copy.handle;
+    destroy_program(c.renderer, copy.handle);
+    std::string error;
+    copy = {add_standard_program(c.renderer, shader->source, error), version};
+    if (!copy.handle.is_valid())
+        log::error(kLogTarget, "fragment shader {} does not build: {}", id.value, error);
+    return copy.handle;
+}
+
+// GPU copies of assets that left their store are freed.
+void free_released(RenderContext& c, const Assets<Mesh>& meshes, const Assets<Image>& images,
+                   const Assets<Shader>& shaders) {
+    std::erase_if(c.meshes, [&](const auto& kv) {
+        if (meshes.contains(kv.first)) return false;
+        destroy_mesh(c.renderer.meshes, kv.second.handle);
+        return true;
+    });
+    std::erase_if(c.images, [&](const auto& kv) {
+        if (images.contains(kv.first)) return false;
+        destroy_texture(c.renderer.textures, kv.second.handle);
+        return true;
+    });
+    std::erase_if(c.programs, [&](const auto& kv) {
+        if (shaders.contains(kv.first)) return false;
+        destroy_program(c.renderer, kv.second.handle);
+        return true;
+    });
+}
+
+// Adds one draw item, registering its material in the frame on first use.
+struct FrameBuilder {
+    RenderContext& context;
+    const Assets<Image>& images;
+    std::unordered_map<AssetId, std::uint32_t> material_slots;
+
+    void add(AssetId material_id, const StandardMaterial& material, GpuProgramHandle program,
+             GpuMeshHandle mesh, const glm::mat4& world) {
+        RenderFrame& frame = context.frame;
+        auto [slot, added] =
+            material_slots.try_emplace(material_id, static_cast<std::uint32_t>(frame.materials.size()));
+        if (added) {
+            const GpuTextureHandle texture =
+                material.base_color_texture.is_valid()
+                    ? image_copy(context, images, material.base_color_texture.id())
+                    : GpuTextureHandle{};
+            frame.materials.push_back(draw_material(material, texture, program));
+        }
+        frame.items.push_back(DrawItem{mesh, slot->second, world});
+    }
+};
+
+}  // namespace
+
+void extract_frame(World& world, RenderContext& context) {
+    const auto& meshes = world.resource<Assets<Mesh>>();
+    const auto& materials = world.resource<Assets<StandardMaterial>>();
+    const auto& extended = world.resource<Assets<ExtendedMaterial>>();
+    const auto& images = world.resource<Assets<Image>>();
+    const auto& shaders = world.resource<Assets<Shader>>();
+    free_released(context, meshes, images, shaders);
+
+    RenderFrame& frame = context.frame;
+    frame.items.clear();
+    frame.materials.clear();
+    frame.cameras.clear();
+    frame.lights = SceneLights{};
+    FrameBuilder builder{context, images, {}};
+
+    for (auto [mesh, material, global, visibility] :
+         world.query<const Mesh3d&, const MeshMaterial3d&, const GlobalTransform&,
+                     const InheritedVisibility*>()) {
+        if (visibility && !visibility->visible) continue;
+        const StandardMaterial* m = materials.get(material.handle);
+        if (!m) continue;
+        const GpuMeshHandle gpu_mesh = mesh_copy(context, meshes, mesh.handle.id());
+        if (gpu_mesh.is_valid()) builder.add(material.handle.id(), *m, {}, gpu_mesh, global.matrix);
+    }
+    for (auto [mesh, material, global, visibility] :
+         world.query<const Mesh3d&, const ExtendedMaterial3d&, const GlobalTransform&,
+                     const InheritedVisibility*>()) {
+        if (visibility && !visibility->visible) continue;
+        const ExtendedMaterial* m = extended.get(material.handle);
+        if (!m) continue;
+        const GpuMeshHandle gpu_mesh = mesh_copy(context, meshes, mesh.handle.id());
+        if (!gpu_mesh.is_valid()) continue;
+        const GpuProgramHandle program = m->fragment_shader.is_valid()
+                                             ? program_copy(context, shaders, m->fragment_shader.id())
+                                             : GpuProgramHandle{};
+        builder.add(material.handle.id(), m->base, program, gpu_mesh, global.matrix);
+    }
+
+    for (auto [camera, global] : world.query<const Camera&, const GlobalTransform&>()) {
+        if (!camera.active) continue;
+        CameraView view{global.matrix, camera.projection, camera.clear_color, {}, camera.order};
+        if (camera.target.is_valid()) {
+            view.target = image_copy(context, images, camera.target.id());
+            if (!view.target.is_valid()) continue;
+        }
+        frame.cameras.push_back(view);
+    }
+
+    for (auto [light, global] : world.query<const DirectionalLight&, const GlobalTransform&>()) {
+        frame.lights.directional =
+            DirectionalLightView{light, glm::normalize(glm::vec3(global.matrix * glm::vec4(0, 0, -1, 0)))};
+    }
+    for (auto [light, global] : world.query<const PointLight&, const GlobalTransform&>()) {
+        frame.lights.points.push_back(PointLightView{light, global.translation()});
+    }
+    if (const auto* ambient = world.get_resource<AmbientLight>()) frame.lights.ambient = *ambient;
+}
+
+void render_system(World& world) {
+    auto& context = world.resource_mut<RenderContext>();
+    extract_frame(world, context);
+    render_frame(context.renderer, context.frame, physical_size(world.resource<Window>()));
+}
+
+namespace {
+
+void record_render_diagnostics(ResMut<RenderContext> context, ResMut<DiagnosticsStore> store) {
+    PassTimings& timings = context->renderer.timings;
+    timings.gpu_enabled = true;
+    for (std::size_t p = 0; p < kRenderPassCount; ++p) {
+        const std::string_view pass = kRenderPassNames[p];
+        store->add(fmt::format("render/{}/elapsed_cpu", pass), timings.cpu_us[p]);
+        if (timings.gpu_us[p]) store->add(fmt::format("render/{}/elapsed_gpu", pass), *timings.gpu_us[p]);
+    }
+}
+
+}  // namespace
+
+void render_diagnostics_plugin(App& app) {
+    app.init_resource<DiagnosticsStore>();
+    app.add_systems(Schedule::Last, system(record_render_diagnostics).after(render_system));
+}
+
+void render_plugin(App& app) {
+    RenderContext context;
+    std::string error;
+    if (!init_renderer(context.renderer, error)) {
+        log::error(kLogTarget, "{}", error);
+        throw std::runtime_error(error);
+    }
+    app.insert_resource(std::move(context));
+    app.init_resource<AmbientLight>();
+    app.init_resource<Assets<Mesh>>();
+    app.init_resource<Assets<StandardMaterial>>();
+    app.init_resource<Assets<Image>>();
+    app.init_resource<Assets<ExtendedMaterial>>();
+    app.init_resource<Assets<Shader>>();
+    app.add_systems(Schedule::Last, render_system);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Rendering in the app.
+//
+// Entities with Mesh3d, MeshMaterial3d (or ExtendedMaterial3d) and a GlobalTransform are drawn by every
+// active entity with a Camera and a GlobalTransform; DirectionalLight and PointLight components light them
+// from their GlobalTransform (a directional light shines along its -Z), the AmbientLight resource from all
+// sides. Entities whose InheritedVisibility is false are skipped. render_system runs in Last: it uploads new
+// or changed meshes and images, frees GPU copies of released assets, and draws the frame; the window's
+// loop presents it afterwards (UI passes order themselves after render_system).
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/handle.h"
+#include "engine/render/extended_material.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class App;
+class World;
+
+struct Mesh3d {
+    Handle<Mesh> handle;
+};
+
+struct MeshMaterial3d {
+    Handle<StandardMaterial> handle;
+};
+
+// GPU copies of assets, keyed by asset id, with the asset version they were made from.
+template <class GpuHandleT>
+struct GpuCopy {
+    GpuHandleT handle;
+    std::uint64_t version = 0;
+};
+
+// The renderer and what it holds for the world's assets.
+struct RenderContext {
+    Renderer renderer;
+    std::unordered_map<AssetId, GpuCopy<GpuMeshHandle>> meshes;
+    std::unordered_map<AssetId, GpuCopy<GpuTextureHandle>> images;
+    std::unordered_map<AssetId, GpuCopy<GpuProgramHandle>> programs;  // by fragment shader; invalid: failed
+    RenderFrame frame;  // reused between frames to keep its allocations
+};
+
+// Needs the Window resource (its GL context); throws when the standard program does not build.
+void render_plugin(App& app);
+
+// Per-pass render timings in the DiagnosticsStore, in microseconds: "render/opaque/elapsed_cpu",
+// "render/opaque/elapsed_gpu", "render/transparent/elapsed_cpu", "render/transparent/elapsed_gpu".
+// Add after render_plugin.
+void render_diagnostics_plugin(App& app);
+
+// Fills `context.frame` from the world, uploading what is missing.
+void extract_frame(World& world, RenderContext& context);
+void render_system(World& world);
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/render/render_plugin.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include "engine/app/app.h"
+#include "engine/time/diagnostics.h"
+#include "engine/transform/transform.h"
+#include "engine/transform/visibility.h"
+#include "engine/window/window_plugin.h"
+
+namespace engine {
+namespace {
+
+TEST(RenderPlugin, draws_mesh_entities_from_camera_entities_into_an_image) {
+    App app;
+    WindowDesc desc;
+    desc.width = 320;
+    desc.height = 240;
+    desc.visible = false;
+    app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin);
+    World& world = app.world();
+
+    const Handle<Image> target = world.resource_mut<Assets<Image>>().add(make_render_target(64));
+    Handle<Mesh> cube = world.resource_mut<Assets<Mesh>>().add(make_cuboid({2, 2, 2}));
+    StandardMaterial red;
+    red.unlit = true;
+    red.base_color = Color::srgb(1, 0, 0);
+    const Handle<StandardMaterial> material = world.resource_mut<Assets<StandardMaterial>>().add(red);
+
+    Camera camera;
+    camera.target = target;
+    camera.clear_color = Color::srgb(0, 0, 1);
+    world.spawn(camera, Transform::from_xyz(0, 0, 5));
+    world.spawn(Mesh3d{cube}, MeshMaterial3d{material}, Transform{});
+    // Hidden in front of the camera: would cover the red cube if drawn.
+    world.spawn(Mesh3d{cube}, MeshMaterial3d{material}, Transform::from_xyz(-1, 0, 2), Visibility::Hidden);
+    world.spawn(Mesh3d{cube}, MeshMaterial3d{Handle<StandardMaterial>::make_new()},
+                Transform::from_xyz(0, 2, 0));
+    app.update();
+
+    RenderContext& context = world.resource_mut<RenderContext>();
+    EXPECT_EQ(context.frame.items.size(), 1u) << "hidden and material-less entities are not drawn";
+    const GpuTextureHandle gpu_target = context.images.at(target.id()).handle;
+    const std::vector<std::uint8_t> pixels = read_pixels(context.renderer, gpu_target, {});
+    ASSERT_EQ(pixels.size(), 64u * 64u * 4u);
+    const std::size_t centre = (32u * 64u + 32u) * 4u;
+    EXPECT_EQ(pixels[centre], 255);
+    EXPECT_EQ(pixels[centre + 2], 0);
+    EXPECT_EQ(pixels[2], 255) << "corner keeps the camera's clear colour";
+
+    // A released mesh asset frees its GPU copy.
+    std::vector<Entity> drawn;
+    for (auto [e, mesh] : world.query<Entity, const Mesh3d&>()) drawn.push_back(e);
+    for (const Entity e : drawn) world.despawn(e);
+    const AssetId cube_id = cube.id();
+    cube = {};
+    world.resource_mut<Assets<Mesh>>().release_unused();
+    app.update();
+    EXPECT_FALSE(world.resource<RenderContext>().meshes.contains(cube_id));
+    shutdown_renderer(world.resource_mut<RenderContext>().renderer);
+    close_window(world.resource_mut<Window>());
+}
+
+TEST(RenderPlugin, extended_material_replaces_only_the_fragment_stage) {
+    App app;
+    WindowDesc desc;
+    desc.width = 320;
+    desc.height = 240;
+    desc.visible = false;
+    app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin);
+    World& world = app.world();
+
+    const Handle<Image> target = world.resource_mut<Assets<Image>>().add(make_render_target(64));
+    const Handle<Mesh> quad = world.resource_mut<Assets<Mesh>>().add(make_quad({1, 1}));
+    auto& shaders = world.resource_mut<Assets<Shader>>();
+    const Handle<Shader> green =
+        shaders.add(Shader{"void main() { o_color = encode_output(vec3(0, 1, 0), 1.0); }"});
+    const Handle<Shader> broken = shaders.add(Shader{"void main() { o_color = missing; }"});
+    StandardMaterial red;
+    red.unlit = true;
+    red.base_color = Color::srgb(1, 0, 0);
+    auto& extended = world.resource_mut<Assets<ExtendedMaterial>>();
+    const Handle<ExtendedMaterial> toon = extended.add(ExtendedMaterial{red, green});
+    const Handle<ExtendedMaterial> fallback = extended.add(ExtendedMaterial{red, broken});
+
+    Camera camera;
+    camera.target = target;
+    world.spawn(camera, Transform::from_xyz(0, 0, 2));
+    // The quads fill the left and right halves of the image.
+    world.spawn(Mesh3d{quad}, ExtendedMaterial3d{toon}, Transform::from_xyz(-0.5f, 0, 0));
+    world.spawn(Mesh3d{quad}, ExtendedMaterial3d{fallback}, Transform::from_xyz(0.5f, 0, 0));
+    app.update();
+
+    RenderContext& context = world.resource_mut<RenderContext>();
+    const std::vector<std::uint8_t> pixels =
+        read_pixels(context.renderer, context.images.at(target.id()).handle, {});
+    ASSERT_EQ(pixels.size(), 64u * 64u * 4u);
+    const auto pixel = [&](std::size_t x, std::size_t y) { return &pixels[(y * 64u + x) * 4u]; };
+    EXPECT_EQ(pixel(20, 32)[0], 0);
+    EXPECT_EQ(pixel(20, 32)[1], 255) << "the replaced stage, over the standard vertex path";
+    EXPECT_EQ(pixel(44, 32)[0], 255) << "a shader that does not build falls back to the standard stage";
+    EXPECT_EQ(pixel(44, 32)[1], 0);
+    shutdown_renderer(context.renderer);
+    close_window(world.resource_mut<Window>());
+}
+
+TEST(RenderPlugin, pass_timings_reach_the_diagnostics_store) {
+    App app;
+    WindowDesc desc;
+    desc.width = 320;
+    desc.height = 240;
+    desc.visible = false;
+    app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin, render_diagnostics_plugin);
+    World& world = app.world();
+    StandardMaterial glass;
+    glass.alpha_mode = AlphaMode::Blend;
+    world.spawn(Camera{}, Transform::from_xyz(0, 0, 5));
+    world.spawn(Mesh3d{world.resource_mut<Assets<Mesh>>().add(make_cuboid({1, 1, 1}))},
+                MeshMaterial3d{world.resource_mut<Assets<StandardMaterial>>().add(glass)}, Transform{});
+
+    const auto has_values = [&](std::string_view path) {
+        const Diagnostic* d = world.resource_mut<DiagnosticsStore>().find(path);
+        return d && d->latest().has_value();
+    };
+    // GPU results are read without waiting, so they may take a few frames.
+    for (int i = 0; i < 100 && !has_values("render/transparent/elapsed_gpu"); ++i) {
+        app.update();
+        glFinish();
+    }
+    for (const char* path : {"render/opaque/elapsed_cpu", "render/transparent/elapsed_cpu",
+                             "render/opaque/elapsed_gpu", "render/transparent/elapsed_gpu"}) {
+        EXPECT_TRUE(has_values(path)) << path;
+    }
+    shutdown_renderer(world.resource_mut<RenderContext>().renderer);
+    close_window(world.resource_mut<Window>());
+}
+
+}  // namespace
+}  // namespace engine

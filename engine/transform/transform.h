@@ -1,0 +1,64 @@
+#pragma once
+// Local and global transforms. Transform is relative to the parent (or the world for a root);
+// GlobalTransform is written once per frame in PostUpdate by the propagation of TransformPlugin.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class App;
+class World;
+
+struct Transform {
+    glm::vec3 translation{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+
+    static Transform from_xyz(float x, float y, float z) { return from_translation(glm::vec3(x, y, z)); }
+    static Transform from_translation(glm::vec3 t) {
+        Transform out;
+        out.translation = t;
+        return out;
+    }
+    static Transform from_rotation(glm::quat r) {
+        Transform out;
+        out.rotation = r;
+        return out;
+    }
+    static Transform from_scale(glm::vec3 s) {
+        Transform out;
+        out.scale = s;
+        return out;
+    }
+
+    // Turns so that -Z points at `target` and +Y leans towards `up`.
+    Transform& look_at(glm::vec3 target, glm::vec3 up = glm::vec3(0, 1, 0));
+    glm::mat4 compute_matrix() const;
+    glm::vec3 forward() const { return rotation * glm::vec3(0, 0, -1); }
+    glm::vec3 right() const { return rotation * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation * glm::vec3(0, 1, 0); }
+
+    bool operator==(const Transform&) const = default;
+};
+
+struct GlobalTransform {
+    glm::mat4 matrix{1.0f};
+
+    static GlobalTransform from(const Transform& t) { return GlobalTransform{t.compute_matrix()}; }
+    glm::vec3 translation() const { return glm::vec3(matrix[3]); }
+    glm::vec3 transform_point(glm::vec3 p) const { return glm::vec3(matrix * glm::vec4(p, 1.0f)); }
+    // This global transform followed by a local one (the child's global transform).
+    GlobalTransform mul_transform(const Transform& local) const {
+        return GlobalTransform{matrix * local.compute_matrix()};
+    }
+    bool operator==(const GlobalTransform&) const = default;
+};
+
+// Writes GlobalTransform for every entity with a Transform: roots take their own, children their parent's
+// global times their own. Entities missing GlobalTransform get one. A child without Transform stops the walk.
+void propagate_transforms(World& world);
+
+// Adds transform and visibility propagation to PostUpdate.
+void transform_plugin(App& app);
+
+}  // namespace engine

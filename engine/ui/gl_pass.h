@@ -1,0 +1,43 @@
+#pragma once
+// The GL pass that paints the UI's draw lists over the current framebuffer: one program, one vertex
+// stream per layer, a scissor per command, blending in the encoded (sRGB) space the 3D passes write.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/ui/draw_list.h"
+#include "engine/ui/font.h"
+
+namespace engine::ui {
+
+struct UiTexture {
+    std::uint32_t gl_name = 0;
+    bool srgb = true;  // sampled values are linear and get encoded again
+};
+
+// Turns an image id of the draw lists into a GL texture; none skips the image.
+using UiTextureResolver = std::function<std::optional<UiTexture>(std::uint64_t id)>;
+
+struct UiGlPass {
+    std::uint32_t program = 0;
+    std::uint32_t vao = 0, vertex_buffer = 0, index_buffer = 0;
+    std::uint32_t glyph_texture = 0;
+    std::uint64_t glyph_revision = UINT64_MAX;
+    glm::ivec2 glyph_size{0};
+    std::int32_t u_viewport = -1, u_texture = -1, u_encode = -1;
+};
+
+// Needs a current GL 3.3 core context. False with the compiler's message on failure.
+bool init_ui_gl_pass(UiGlPass& pass, std::string& error);
+void shutdown_ui_gl_pass(UiGlPass& pass);
+
+// Paints into the bound framebuffer of `framebuffer_size` physical pixels. Leaves depth test, culling,
+// blending and the scissor as it found them.
+void draw_ui(UiGlPass& pass, const DrawData& data, const GlyphAtlas* glyphs, glm::uvec2 framebuffer_size,
+             const UiTextureResolver& resolve);
+
+}  // namespace engine::ui

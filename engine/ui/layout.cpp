@@ -1,0 +1,497 @@
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// The algorithm, per node (`compute`):
+//   1. Resolve the node's own size: a size fixed by the parent (stretch, grow, insets) wins, then the
+//      style's px or % (of the containing block) clamped by min/max; otherwise it stays open (auto).
+//   2. Text leaves measure their text, wrapped within the inner width (or the available width).
+//   3. Collect the in-flow children and their flex basis (main size from the style, else from content).
+//   4. Break them into lines (only with wrap, at the definite or available main size).
+//   5. Grow: share positive free space in proportion to flex-grow; clamp to min/max.
+//   6. Cross sizes: from the style, by stretching to the line, or from content.
+//   7. Auto sizes of the node itself from its lines. A measuring call stops here.
+//   8. Place the lines and items (justify, align), lay each child out for real, record the content size.
+//   9. Absolute children inside the padding box, from their insets.
+// A final walk turns parent-relative offsets into window positions, applies scroll offsets, clips and
+// pixel snapping. Results of a node are cached by their inputs, so clean subtrees are skipped.
+//
+// Not supported: flex-shrink (items never shrink below their basis), flex-basis as its own property,
+// align-content (lines stack at the cross start), auto margins, order, reverse directions, baseline
+// alignment, aspect ratios and intrinsic image sizes. Grow clamping makes one pass: space an item cannot
+// take because of its max size is not handed on to the others. Text nodes lay out no in-flow children.
+
+namespace engine::ui {
+namespace {
+
+constexpr float kOpen = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool defined(float v) {
+    return !std::isnan(v);
+}
+bool same(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+bool same(glm::vec2 a, glm::vec2 b) {
+    return same(a.x, b.x) && same(a.y, b.y);
+}
+
+float resolve(Val v, float basis) {
+    switch (v.kind) {
+        case Val::Kind::Px:
+            return v.value;
+        case Val::Kind::Percent:
+            return defined(basis) ? basis * v.value / 100.0f : kOpen;
+        case Val::Kind::Auto:
+            break;
+    }
+    return kOpen;
+}
+
+float resolve_or_zero(Val v, float basis) {
+    const float r = resolve(v, basis);
+    return defined(r) ? r : 0.0f;
+}
+
+// The minimum wins over the maximum, as in CSS.
+float clamp_size(float v, float lo, float hi) {
+    if (!defined(v)) return v;
+    if (defined(hi)) v = std::min(v, hi);
+    if (defined(lo)) v = std::max(v, lo);
+    return std::max(v, 0.0f);
+}
+
+struct Sides {
+    glm::vec2 start{0.0f};  // left, top
+    glm::vec2 end{0.0f};    // right, bottom
+    glm::vec2 sum() const { return start + end; }
+};
+
+// Percentages of padding, margin and border refer to the containing block's width, as in CSS.
+Sides resolve_sides(const Edges& e, float width_basis) {
+    return {{resolve_or_zero(e.left, width_basis), resolve_or_zero(e.top, width_basis)},
+            {resolve_or_zero(e.right, width_basis), resolve_or_zero(e.bottom, width_basis)}};
+}
+
+struct MinMax {
+    glm::vec2 min;
+    glm::vec2 max;
+};
+
+MinMax resolve_min_max(const Style& s, glm::vec2 parent) {
+    return {{resolve(s.min_width, parent.x), resolve(s.min_height, parent.y)},
+            {resolve(s.max_width, parent.x), resolve(s.max_height, parent.y)}};
+}
+
+AlignItems item_alignment(const Style& parent, const Style& child) {
+    switch (child.align_self) {
+        case AlignSelf::Auto:
+            return parent.align_items;
+        case AlignSelf::Start:
+            return AlignItems::Start;
+        case AlignSelf::Center:
+            return AlignItems::Center;
+        case AlignSelf::End:
+            return AlignItems::End;
+        case AlignSelf::Stretch:
+            return AlignItems::Stretch;
+    }
+    return parent.align_items;
+}
+
+bool in_flow(const UiNode& n) {
+    return n.style.display != Display::None && n.style.position_type == PositionType::Relative;
+}
+
+struct Item {
+    UiNode* node;
+    NodeId id;
+    MinMax min_max;
+    Sides margin;
+    glm::vec2 size{kOpen};      // border box, filled in steps 3 to 6
+    glm::vec2 measured{kOpen};  // the content size found in step 3, if it was measured
+    float grow = 0.0f;
+    bool stretch = false;
+    glm::vec2 outer() const { return size + margin.sum(); }
+};
+
+struct Line {
+    std::size_t begin = 0, end = 0;  // item range
+    float main = 0.0f;               // sum of outer main sizes and gaps
+    float cross = 0.0f;
+};
+
+struct Layouter {
+    UiTree& tree;
+    const LayoutContext& context;
+    std::vector<Item> items;  // scratch stack shared by the recursion
+
+    glm::vec2 compute(NodeId id, glm::vec2 known, glm::vec2 parent, float available, bool perform);
+    glm::vec2 measure_text(const UiNode& n, float max_width) const {
+        if (!context.measure_text || !n.text) return glm::vec2(0.0f);
+        return context.measure_text(*n.text, max_width);
+    }
+    void place_absolute(UiNode& n, glm::vec2 size, const Sides& border);
+};
+
+bool cache_hit(const LayoutCache& c, const UiNode& n, std::uint32_t pass, glm::vec2 known, glm::vec2 parent,
+               float available) {
+    return c.valid && (!n.dirty || c.pass == pass) && same(c.known, known) && same(c.parent, parent) &&
+           same(c.available, available);
+}
+
+glm::vec2 Layouter::compute(NodeId id, glm::vec2 known, glm::vec2 parent, float available, bool perform) {
+    UiNode& n = tree.nodes[id.index];
+    const Style& s = n.style;
+    // Inputs that cannot change the result are left out of the cache key: the parent's size matters only
+    // to percentages, the available width only while the node's own width is open.
+    const glm::vec2 key_parent = n.percent_style ? parent : glm::vec2(kOpen);
+    const float key_available = defined(known.x) || s.width.kind == Val::Kind::Px ? kOpen : available;
+    const std::uint32_t pass = tree.layout_pass;
+    if (cache_hit(n.laid_out, n, pass, known, key_parent, key_available)) return n.laid_out.size;
+    if (!perform) {
+        for (const LayoutCache& c : n.measured) {
+            if (cache_hit(c, n, pass, known, key_parent, key_available)) return c.size;
+        }
+    }
+
+    // 1. Own size.
+    const MinMax mm = resolve_min_max(s, parent);
+    glm::vec2 size = known;
+    if (!defined(size.x)) size.x = clamp_size(resolve(s.width, parent.x), mm.min.x, mm.max.x);
+    if (!defined(size.y)) size.y = clamp_size(resolve(s.height, parent.y), mm.min.y, mm.max.y);
+    const Sides padding = resolve_sides(s.padding, parent.x);
+    const Sides border = resolve_sides(s.border, parent.x);
+    const glm::vec2 frame = padding.sum() + border.sum();
+    // The width content may use when the node's own width is open: the parent's offer, capped by max-width.
+    const float open_width = (defined(mm.max.x) ? std::min(available, mm.max.x) : available) - frame.x;
+
+    auto finish = [&](glm::vec2 final_size, glm::vec2 content) {
+        LayoutCache& c = perform ? n.laid_out : n.measured[n.next_measured++ % n.measured.size()];
+        c = {true, pass, known, key_parent, key_available, final_size};
+        if (perform) {
+            n.size = final_size;
+            n.content_size = content;
+            n.border_start = border.start;
+            n.border_end = border.end;
+            n.frame = frame;
+            n.content_start = border.start + padding.start;
+            n.dirty = false;
+        }
+        return final_size;
+    };
+
+    // 2. Text leaves.
+    if (n.text) {
+        const float wrap = defined(size.x) ? size.x - frame.x : open_width;
+        const glm::vec2 text = measure_text(n, std::max(wrap, 0.0f));
+        if (!defined(size.x)) size.x = clamp_size(text.x + frame.x, mm.min.x, mm.max.x);
+        if (!defined(size.y)) size.y = clamp_size(text.y + frame.y, mm.min.y, mm.max.y);
+        return finish(size, text);
+    }
+
+    // A measuring call on a node whose size is fully known needs nothing from its children, and a node
+    // without children is all frame.
+    if (!perform && defined(size.x) && defined(size.y)) return finish(size, glm::vec2(0.0f));
+    if (n.children.empty()) {
+        for (int axis = 0; axis < 2; ++axis) {
+            if (!defined(size[axis])) size[axis] = clamp_size(frame[axis], mm.min[axis], mm.max[axis]);
+        }
+        return finish(size, glm::vec2(0.0f));
+    }
+
+    const int main = s.flex_direction == FlexDirection::Row ? 0 : 1;
+    const int cross = 1 - main;
+    glm::vec2 inner{defined(size.x) ? std::max(size.x - frame.x, 0.0f) : kOpen,
+                    defined(size.y) ? std::max(size.y - frame.y, 0.0f) : kOpen};
+    // The width children may take when ours is open; heights are never bounded from above.
+    const glm::vec2 offer{defined(inner.x) ? inner.x : std::max(open_width, 0.0f), kInf};
+    const glm::vec2 gaps{resolve_or_zero(s.column_gap, inner.x), resolve_or_zero(s.row_gap, inner.y)};
+    const float main_gap = gaps[main];
+    const float cross_gap = gaps[cross];
+    const bool wrap = s.flex_wrap == FlexWrap::Wrap;
+
+    // 3. In-flow children and their flex basis.
+    const std::size_t first = items.size();
+    for (NodeId child_id : n.children) {
+        UiNode& child = tree.nodes[child_id.index];
+        if (!in_flow(child)) continue;
+        Item it{&child, child_id, resolve_min_max(child.style, inner),
+                resolve_sides(child.style.margin, inner.x)};
+        it.grow = std::max(child.style.flex_grow, 0.0f);
+        const Val main_val = main == 0 ? child.style.width : child.style.height;
+        const Val cross_val = main == 0 ? child.style.height : child.style.width;
+        it.stretch = item_alignment(s, child.style) == AlignItems::Stretch && cross_val.is_auto();
+        glm::vec2 child_known{kOpen};
+        // A single line with a definite cross size stretches its items before they are measured.
+        if (it.stretch && !wrap && defined(inner[cross])) {
+            child_known[cross] = clamp_size(inner[cross] - it.margin.sum()[cross], it.min_max.min[cross],
+                                            it.min_max.max[cross]);
+        }
+        const float main_size = resolve(main_val, inner[main]);
+        if (defined(main_size)) {
+            it.size[main] = clamp_size(main_size, it.min_max.min[main], it.min_max.max[main]);
+        } else {
+            const float child_offer = offer.x - it.margin.sum().x;
+            it.measured = compute(child_id, child_known, inner, child_offer, false);
+            it.size[main] = it.measured[main];
+        }
+        it.size[cross] = child_known[cross];
+        items.push_back(it);
+    }
+    const std::size_t last = items.size();
+
+    // 4. Lines.
+    std::vector<Line> lines;
+    const float line_limit = defined(inner[main]) ? inner[main] : (main == 0 ? offer.x : kInf);
+    for (std::size_t i = first; i < last; ++i) {
+        const float outer = items[i].outer()[main];
+        if (lines.empty() ||
+            (wrap && i > lines.back().begin && lines.back().main + main_gap + outer > line_limit)) {
+            lines.push_back({i, i, 0.0f, 0.0f});
+        } else {
+            lines.back().main += main_gap;
+        }
+        lines.back().end = i + 1;
+        lines.back().main += outer;
+    }
+
+    // 5. Grow into positive free space; only a definite main size has free space to share.
+    if (defined(inner[main])) {
+        for (Line& line : lines) {
+            const float free = inner[main] - line.main;
+            float total_grow = 0.0f;
+            for (std::size_t i = line.begin; i < line.end; ++i) total_grow += items[i].grow;
+            if (free <= 0.0f || total_grow <= 0.0f) continue;
+            line.main = 0.0f;
+            for (std::size_t i = line.begin; i < line.end; ++i) {
+                Item& it = items[i];
+                it.size[main] = clamp_size(it.size[main] + free * it.grow / total_grow, it.min_max.min[main],
+                                           it.min_max.max[main]);
+                line.main += it.outer()[main] + (i > line.begin ? main_gap : 0.0f);
+            }
+        }
+    }
+
+    // 6. Cross sizes: from the style, else from content; then lines take the tallest item and
+    //    stretched items fill their line.
+    for (std::size_t i = first; i < last; ++i) {
+        const Item it = items[i];  // a copy: the recursion below may grow `items`
+        if (defined(it.size[cross])) continue;
+        const Val cross_val = main == 0 ? it.node->style.height : it.node->style.width;
+        float cross_size =
+            clamp_size(resolve(cross_val, inner[cross]), it.min_max.min[cross], it.min_max.max[cross]);
+        // Measured at this main size already in step 3 (it did not grow).
+        if (!defined(cross_size) && it.measured[main] == it.size[main]) cross_size = it.measured[cross];
+        if (!defined(cross_size)) {
+            glm::vec2 child_known{kOpen};
+            child_known[main] = it.size[main];
+            cross_size = compute(it.id, child_known, inner, offer.x - it.margin.sum().x, false)[cross];
+        }
+        items[i].size[cross] = cross_size;
+    }
+    for (Line& line : lines) {
+        if (lines.size() == 1 && defined(inner[cross])) {
+            line.cross = inner[cross];
+        } else {
+            for (std::size_t i = line.begin; i < line.end; ++i)
+                line.cross = std::max(line.cross, items[i].outer()[cross]);
+        }
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            Item& it = items[i];
+            if (it.stretch) {
+                it.size[cross] = clamp_size(line.cross - it.margin.sum()[cross], it.min_max.min[cross],
+                                            it.min_max.max[cross]);
+            }
+        }
+    }
+
+    // 7. Auto sizes of the node from its content.
+    glm::vec2 content_extent{0.0f};
+    for (const Line& line : lines) content_extent[main] = std::max(content_extent[main], line.main);
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        content_extent[cross] += lines[l].cross + (l > 0 ? cross_gap : 0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!defined(size[axis]))
+            size[axis] = clamp_size(content_extent[axis] + frame[axis], mm.min[axis], mm.max[axis]);
+    }
+    if (!perform) {
+        items.resize(first);
+        return finish(size, glm::vec2(0.0f));
+    }
+    inner = glm::max(size - frame, glm::vec2(0.0f));
+
+    // 8. Place lines and items, then lay each child out at its final size.
+    const glm::vec2 origin = border.start + padding.start;
+    const bool safe =
+        s.overflow != Overflow::Visible;  // scroll containers never push content before the start
+    glm::vec2 content{0.0f};
+    float line_pos = 0.0f;
+    for (const Line& line : lines) {
+        const std::size_t count = line.end - line.begin;
+        float free = inner[main] - line.main;
+        if (safe) free = std::max(free, 0.0f);
+        float pos = 0.0f;
+        float spacing = main_gap;
+        switch (s.justify_content) {
+            case JustifyContent::Start:
+                break;
+            case JustifyContent::Center:
+                pos = free / 2.0f;
+                break;
+            case JustifyContent::End:
+                pos = free;
+                break;
+            case JustifyContent::SpaceBetween:
+                if (count > 1 && free > 0.0f) spacing += free / static_cast<float>(count - 1);
+                break;
+        }
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            const Item it = items[i];  // a copy: the recursion below may grow `items`
+            float cross_pos = 0.0f;
+            const float cross_free = line.cross - it.outer()[cross];
+            switch (item_alignment(s, it.node->style)) {
+                case AlignItems::Start:
+                case AlignItems::Stretch:
+                    break;
+                case AlignItems::Center:
+                    cross_pos = cross_free / 2.0f;
+                    break;
+                case AlignItems::End:
+                    cross_pos = cross_free;
+                    break;
+            }
+            glm::vec2 local;
+            local[main] = pos + it.margin.start[main];
+            local[cross] = line_pos + cross_pos + it.margin.start[cross];
+            it.node->offset = origin + local;
+            compute(it.id, it.size, inner, it.size.x, true);
+            content = glm::max(content, local + it.size + it.margin.end);
+            pos += it.outer()[main] + spacing;
+        }
+        line_pos += line.cross + cross_gap;
+    }
+    items.resize(first);
+
+    // 9. Absolute children.
+    place_absolute(n, size, border);
+    return finish(size, content);
+}
+
+void Layouter::place_absolute(UiNode& n, glm::vec2 size, const Sides& border) {
+    const glm::vec2 box = glm::max(size - border.sum(), glm::vec2(0.0f));  // the padding box
+    for (NodeId child_id : n.children) {
+        UiNode& child = tree.nodes[child_id.index];
+        const Style& cs = child.style;
+        if (cs.display == Display::None || cs.position_type != PositionType::Absolute) continue;
+        const MinMax mm = resolve_min_max(cs, box);
+        const Sides margin = resolve_sides(cs.margin, box.x);
+        const glm::vec2 start{resolve(cs.inset.left, box.x), resolve(cs.inset.top, box.y)};
+        const glm::vec2 end{resolve(cs.inset.right, box.x), resolve(cs.inset.bottom, box.y)};
+        glm::vec2 known{resolve(cs.width, box.x), resolve(cs.height, box.y)};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (!defined(known[axis]) && defined(start[axis]) && defined(end[axis])) {
+                known[axis] = box[axis] - start[axis] - end[axis] - margin.sum()[axis];
+            }
+            known[axis] = clamp_size(known[axis], mm.min[axis], mm.max[axis]);
+        }
+        // With only one horizontal inset the width is open: the node takes its content's width (up to its
+        // max-width), so labels and tooltips do not start wrapping near the right edge of the window.
+        const float available = defined(known.x) ? known.x : kInf;
+        const glm::vec2 measured = compute(child_id, known, box, available, false);
+        compute(child_id, measured, box, measured.x, true);
+        glm::vec2 pos;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (defined(start[axis])) {
+                pos[axis] = border.start[axis] + start[axis] + margin.start[axis];
+            } else if (defined(end[axis])) {
+                pos[axis] = size[axis] - border.end[axis] - end[axis] - margin.end[axis] - measured[axis];
+            } else {
+                pos[axis] = border.start[axis] +
+                            resolve_or_zero(axis == 0 ? n.style.padding.left : n.style.padding.top, box.x) +
+                            margin.start[axis];
+            }
+        }
+        child.offset = pos;
+    }
+}
+
+float snap(float v, float scale) {
+    return std::round(v * scale) / scale;
+}
+
+// Final walk: window positions, scrolling, clipping and snapping; also settles the dirty flags of
+// subtrees that were not laid out (display none).
+void finalize(UiTree& tree, NodeId id, glm::vec2 parent_pos, const Rect& clip, bool displayed, float scale) {
+    UiNode& n = tree.nodes[id.index];
+    n.dirty = false;
+    displayed = displayed && n.style.display != Display::None;
+    LayoutResult& r = n.result;
+    r.displayed = displayed;
+    if (!displayed) {
+        r = LayoutResult{};
+        for (NodeId child : n.children) finalize(tree, child, parent_pos, clip, false, scale);
+        return;
+    }
+    const glm::vec2 pos = parent_pos + n.offset;
+    const glm::vec2 min{snap(pos.x, scale), snap(pos.y, scale)};
+    const glm::vec2 max{snap(pos.x + n.size.x, scale), snap(pos.y + n.size.y, scale)};
+    r.position = min;
+    r.size = max - min;
+    r.clip = clip;
+    r.visible_size = glm::max(r.size - n.frame, glm::vec2(0.0f));
+    r.content_size = n.content_size;
+
+    Rect child_clip = clip;
+    glm::vec2 child_origin = pos;
+    if (n.style.overflow != Overflow::Visible) {
+        child_clip = intersect(clip, Rect{min + n.border_start, max - n.border_end});
+    }
+    if (n.style.overflow == Overflow::Scroll) {
+        const float largest = std::max(r.content_size.y - r.visible_size.y, 0.0f);
+        child_origin.y -= std::clamp(n.scroll_y, 0.0f, largest);
+    }
+    for (NodeId child : n.children) finalize(tree, child, child_origin, child_clip, true, scale);
+}
+
+}  // namespace
+
+bool compute_layout(UiTree& tree, const LayoutContext& context) {
+    bool dirty = tree.structure_changed || tree.viewport != context.viewport ||
+                 tree.scale_factor != context.scale_factor;
+    for (NodeId root : tree.roots) dirty = dirty || tree.nodes[root.index].dirty;
+    if (!dirty) return false;
+
+    // Text sizes depend on the scale factor, which the cached results do not record.
+    if (tree.scale_factor != 0.0f && tree.scale_factor != context.scale_factor) invalidate_layout(tree);
+    tree.viewport = context.viewport;
+    tree.scale_factor = context.scale_factor;
+    tree.structure_changed = false;
+    ++tree.layout_pass;
+    Layouter layouter{tree, context, {}};
+
+    // Roots sit in the viewport as if it were a parent without border or padding: in-flow roots at its
+    // top-left corner with their own (content or style) size, absolute roots by their insets.
+    UiNode viewport_parent;
+    for (NodeId root : tree.roots) {
+        UiNode& n = tree.nodes[root.index];
+        if (n.style.display == Display::None) continue;
+        if (n.style.position_type == PositionType::Absolute) {
+            viewport_parent.children.assign(1, root);
+            layouter.place_absolute(viewport_parent, context.viewport, Sides{});
+        } else {
+            const glm::vec2 size =
+                layouter.compute(root, glm::vec2(kOpen), context.viewport, context.viewport.x, false);
+            layouter.compute(root, size, context.viewport, size.x, true);
+            n.offset = resolve_sides(n.style.margin, context.viewport.x).start;
+        }
+    }
+    const Rect window{glm::vec2(0.0f), context.viewport};
+    for (NodeId root : tree.roots) finalize(tree, root, glm::vec2(0.0f), window, true, context.scale_factor);
+    return true;
+}
+
+}  // namespace engine::ui

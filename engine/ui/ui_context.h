@@ -1,0 +1,29 @@
+#pragma once
+// The UI's own resource: the plain tree mirrored from the node entities, the font, the pointer latch and
+// this frame's draw data.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ecs/entity.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/font.h"
+#include "engine/ui/interaction.h"
+#include "engine/ui/tree.h"
+
+namespace engine::ui {
+
+struct UiContext {
+    UiTree tree;
+    std::unordered_map<Entity, NodeId> node_of;
+    std::vector<Entity> entity_of;  // by node slot
+    std::unique_ptr<Font> font;     // none when the font could not be loaded: texts measure as empty
+    PointerLatch latch;
+    DrawData draw;
+    // Where roots are laid out, in logical pixels; taken from the window each frame when there is one.
+    glm::vec2 viewport{1920.0f, 1080.0f};
+    float scale_factor = 1.0f;
+};
+
+}  // namespace engine::ui

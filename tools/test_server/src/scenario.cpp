@@ -1,0 +1,209 @@
+#include "scenario.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ctime>
+#include <variant>
+
+namespace test_server {
+namespace {
+
+using game::ClientMessage;
+using game::ServerMessage;
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+constexpr game::Vec2 TOWN{160.5f, 500.5f};
+constexpr uint64_t HOUSES_REV = 3;
+constexpr uint64_t CHEST_REV = 5;
+
+std::string lower_ascii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+int64_t unix_now() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+game::ItemStack stack(std::string name, int32_t count, int32_t max_stack, std::string type) {
+    return {std::move(name), count, max_stack, std::move(type)};
+}
+
+game::Inventory inventory_with(std::vector<std::optional<game::ItemStack>> items, uint64_t slots) {
+    game::Inventory inv;
+    inv.slots = std::move(items);
+    inv.slots.resize(slots);
+    inv.size = slots;
+    return inv;
+}
+
+ServerMessage player_data() {
+    ServerMessage::PlayerData data;
+    data.inventory = inventory_with(
+        {stack("Bread", 3, 20, "Food"), std::nullopt, stack("Pickaxe_01", 1, 1, "Equipment")}, 15);
+    data.equipment = {{"MainHand", "Sword_01"}};
+    data.stats.strength = 5;
+    data.stats.vitality = 4;
+    data.stats.base_damage = 2;
+    data.stats.dice = {{1, 6}};
+    data.stats.max_health = 100;
+    data.stats.dps = 3.5f;
+    data.coins = 12345;
+    return data;
+}
+
+ServerMessage::LoginOk login_ok(const Account& a) {
+    return {a.characters, a.is_admin, MAX_CHARACTERS};
+}
+
+ServerMessage character_list(const Account& a) {
+    return ServerMessage::CharacterList{a.characters, MAX_CHARACTERS, {"Warrior", "Rogue", "Priest"}};
+}
+
+}  // namespace
+
+std::string character_key(const std::string& account, const std::string& name) {
+    return lower_ascii(account) + ":" + lower_ascii(name);
+}
+
+game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
+    game::WorldSnapshot w;
+    const float phase = static_cast<float>(talk.ticks) * 0.1f;
+
+    game::CharacterSnapshot me;
+    me.key = character_key(talk.account, talk.character);
+    me.account = talk.account;
+    me.name = talk.character;
+    me.class_ = "Warrior";
+    me.level = 3;
+    me.position = TOWN;
+    me.health = 90;
+    me.max_health = 100;
+    me.equipment = {{"MainHand", "Sword_01"}};
+    w.characters[me.key] = me;
+
+    for (uint32_t id = 1; id <= 3; ++id) {
+        game::MobSnapshot mob;
+        mob.id = id;
+        mob.name = "Skeleton";
+        mob.kind = static_cast<game::MobKind>(id - 1);
+        mob.position = {TOWN.x + 6.0f * static_cast<float>(id) + std::cos(phase), TOWN.y + std::sin(phase)};
+        mob.facing = phase;
+        mob.health = 20;
+        mob.max_health = 20;
+        mob.level = static_cast<int32_t>(id);
+        w.mobs[id] = mob;
+    }
+    w.npcs["smith"] = game::NpcSnapshot{"smith", "Smith", 10, {TOWN.x - 3.0f, TOWN.y}, 0.0f, true};
+    w.corpses[7] = game::CorpseSnapshot{
+        7,      game::MobKind::Goblin,           "Goblin", {TOWN.x + 2.0f, TOWN.y + 2.0f},
+        me.key, {stack("Bread", 1, 20, "Food")}, 40};
+    w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
+                {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
+    w.chest = game::ChestSnapshot{{162.5f, 502.5f}, inventory_with({stack("Bread", 5, 20, "Food")}, 30), 500};
+    w.depleted_nodes = {{140, 480, 12.0f}};
+    if (full) w.chat_log = {{"Guide", "Welcome to the island", unix_now() - 5}};
+    w.full = full;
+    w.houses_rev = HOUSES_REV;
+    w.chest_rev = CHEST_REV;
+    return w;
+}
+
+std::vector<ServerMessage> respond(World& world, Conversation& talk, const ClientMessage& message) {
+    std::vector<ServerMessage> out;
+    auto account = [&]() -> Account* {
+        auto it = world.accounts.find(talk.account);
+        return it == world.accounts.end() ? nullptr : &it->second;
+    };
+    std::visit(
+        Overloaded{
+            [&](const ClientMessage::CreateAccount& m) {
+                if (!world.account_creation_open) {
+                    out.push_back(ServerMessage::CreateAccountFail{"Account creation is closed"});
+                } else if (m.account.empty() || world.accounts.contains(m.account)) {
+                    out.push_back(ServerMessage::CreateAccountFail{"Account already exists"});
+                } else {
+                    world.accounts[m.account] = Account{m.password, {}, false};
+                    talk.account = m.account;
+                    const Account& a = world.accounts[m.account];
+                    out.push_back(ServerMessage::CreateAccountOk{a.characters, a.is_admin, MAX_CHARACTERS});
+                }
+            },
+            [&](const ClientMessage::Login& m) {
+                auto it = world.accounts.find(m.account);
+                if (it == world.accounts.end() || it->second.password != m.password) {
+                    out.push_back(ServerMessage::LoginFail{"Wrong account name or password"});
+                    return;
+                }
+                talk.account = m.account;
+                out.push_back(login_ok(it->second));
+            },
+            [&](const ClientMessage::ListCharacters&) {
+                if (auto* a = account()) out.push_back(character_list(*a));
+            },
+            [&](const ClientMessage::CreateCharacter& m) {
+                auto* a = account();
+                if (!a) return;
+                const bool taken = std::any_of(a->characters.begin(), a->characters.end(),
+                                               [&](const auto& c) { return c.name == m.name; });
+                if (taken || m.name.empty()) {
+                    out.push_back(ServerMessage::CreateCharacterFail{"Name is taken"});
+                } else if (a->characters.size() >= MAX_CHARACTERS) {
+                    out.push_back(ServerMessage::CreateCharacterFail{"No free character slot"});
+                } else {
+                    a->characters.push_back({m.name, m.class_, 1, {}});
+                    out.push_back(ServerMessage::CreateCharacterOk{});
+                    out.push_back(character_list(*a));
+                }
+            },
+            [&](const ClientMessage::SelectCharacter& m) {
+                auto* a = account();
+                const bool found = a && std::any_of(a->characters.begin(), a->characters.end(),
+                                                    [&](const auto& c) { return c.name == m.name; });
+                if (!found) {
+                    out.push_back(ServerMessage::SelectCharacterFail{"No such character"});
+                    return;
+                }
+                talk.character = m.name;
+                talk.ticks = 0;
+                out.push_back(ServerMessage::SelectCharacterOk{});
+                out.push_back(player_data());
+                out.push_back(ServerMessage::WorldState{world_snapshot(talk, true)});
+            },
+            [&](const ClientMessage::DeselectCharacter&) { talk.character.clear(); },
+            [&](const ClientMessage::Chat& m) {
+                out.push_back(ServerMessage::Chat{talk.account, m.text, unix_now(), false});
+            },
+            [&](const auto&) {},
+        },
+        message.value);
+    return out;
+}
+
+std::vector<ServerMessage> tick(Conversation& talk) {
+    std::vector<ServerMessage> out;
+    if (talk.character.empty()) return out;
+    ++talk.ticks;
+    out.push_back(ServerMessage::WorldState{world_snapshot(talk, false)});
+    if (talk.ticks % 10 == 0) {
+        const auto w = world_snapshot(talk, false);
+        const auto& mob = w.mobs.at(1);
+        out.push_back(ServerMessage::Attack{game::TargetType::Mob, "1", game::TargetType::Player,
+                                            character_key(talk.account, talk.character), 4, "sword",
+                                            mob.position, TOWN});
+        out.push_back(ServerMessage::Heal{game::TargetType::Player,
+                                          character_key(talk.account, talk.character), 2, TOWN});
+        out.push_back(ServerMessage::Xp{5, TOWN});
+        out.push_back(ServerMessage::Chat{"Guide", "The skeletons stir", unix_now(), false});
+    }
+    return out;
+}
+
+}  // namespace test_server
