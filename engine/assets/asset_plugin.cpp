@@ -1,6 +1,7 @@
 #include "engine/assets/asset_plugin.h"
 
 #include "engine/app/app.h"
+#include "engine/render/custom_material.h"
 #include "engine/render/extended_material.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ void release_unused_assets(World& world) {
     world.resource_mut<Assets<Scene>>().release_unused();
     world.resource_mut<Assets<GltfMesh>>().release_unused();
     world.resource_mut<Assets<ExtendedMaterial>>().release_unused();
+    world.resource_mut<Assets<CustomMaterial>>().release_unused();
     world.resource_mut<Assets<StandardMaterial>>().release_unused();
     world.resource_mut<Assets<Mesh>>().release_unused();
     world.resource_mut<Assets<Image>>().release_unused();
@@ -53,6 +55,7 @@ void AssetPlugin::build(App& app) const {
     app.init_resource<Assets<GltfMesh>>();
     app.init_resource<Assets<Shader>>();
     app.init_resource<Assets<ExtendedMaterial>>();
+    app.init_resource<Assets<CustomMaterial>>();
     app.add_systems(Schedule::PreUpdate, update_assets);
     app.add_systems(Schedule::Last, release_unused_assets);
 }

@@ -9,9 +9,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/custom_material.h"
 #include "engine/render/gpu_handle.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/skinning.h"
 
 namespace engine {
 
@@ -33,6 +35,19 @@ struct DrawMaterial {
     CullMode cull_mode = CullMode::Back;
     Color emissive = Color::black();
     GpuProgramHandle program;  // invalid: the standard program
+    std::int32_t custom = -1;  // index into RenderFrame::custom (a custom material's own uniforms); -1: none
+};
+
+// The own uniforms of a custom material, with GPU textures in place of images.
+struct CustomDrawTexture {
+    std::string name;
+    GpuTextureHandle texture;
+};
+
+struct CustomDraw {
+    std::vector<FloatUniform> floats;
+    std::vector<Vec4Uniform> vec4s;
+    std::vector<CustomDrawTexture> textures;
 };
 
 DrawMaterial draw_material(const StandardMaterial& m, GpuTextureHandle texture = {},
@@ -42,11 +57,15 @@ struct DrawItem {
     GpuMeshHandle mesh;
     std::uint32_t material = 0;  // index into RenderFrame::materials
     glm::mat4 world{1.0f};
+    JointRange joints{};  // of RenderFrame::joint_matrices; empty: not skinned
+    bool casts_shadow = true;
+    bool receives_shadow = true;
 };
 
 struct DirectionalLightView {
     DirectionalLight light;
     glm::vec3 direction{0.0f, -1.0f, 0.0f};  // the way the light travels
+    CascadeShadowConfig cascade{};
 };
 
 struct PointLightView {
@@ -74,6 +93,9 @@ struct RenderFrame {
     std::vector<DrawItem> items;
     SceneLights lights;
     std::vector<CameraView> cameras;
+    std::vector<CustomDraw> custom;
+    float time = 0.0f;                      // elapsed seconds: every program's u_time
+    std::vector<glm::mat4> joint_matrices;  // of every skinned item (see skinning.h)
 };
 
 // Consecutive items that share one material, so it is bound once.

@@ -5,6 +5,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/skinning.h"
+
 namespace engine {
 
 namespace {
@@ -50,6 +52,7 @@ GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh) {
     attribute(1, 3, offsetof(Vertex, normal));
     attribute(2, 2, offsetof(Vertex, uv0));
     attribute(3, 4, offsetof(Vertex, color));
+    gpu.skin_buffer = upload_skin_attributes(mesh);
 
     const auto upload_indices = [&](const auto& indices, GLenum type) {
         glGenBuffers(1, &gpu.index_buffer);
@@ -76,6 +79,16 @@ void destroy_mesh(GpuMeshes& meshes, GpuMeshHandle handle) {
     glDeleteVertexArrays(1, &gpu->vao);
     glDeleteBuffers(1, &gpu->vertex_buffer);
     if (gpu->index_buffer) glDeleteBuffers(1, &gpu->index_buffer);
+    if (gpu->skin_buffer) glDeleteBuffers(1, &gpu->skin_buffer);
+}
+
+void draw_gpu_mesh(const GpuMesh& mesh) {
+    glBindVertexArray(mesh.vao);
+    if (mesh.index_buffer) {
+        glDrawElements(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr);
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, mesh.index_count);
+    }
 }
 
 }  // namespace engine

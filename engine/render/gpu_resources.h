@@ -17,7 +17,8 @@ struct GpuMesh {
     std::uint32_t vertex_buffer = 0;
     std::uint32_t index_buffer = 0;
     std::int32_t index_count = 0;
-    std::uint32_t index_type = 0;  // GL enum of the index width
+    std::uint32_t index_type = 0;   // GL enum of the index width
+    std::uint32_t skin_buffer = 0;  // joint indices and weights; 0: the mesh has none
     Aabb aabb;
 };
 
@@ -36,6 +37,8 @@ using GpuTextures = GpuPool<GpuTextureTag, GpuTexture>;
 // (mesh_problem) or an empty image.
 GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh);
 void destroy_mesh(GpuMeshes& meshes, GpuMeshHandle handle);
+// Draws the whole mesh with the bound program.
+void draw_gpu_mesh(const GpuMesh& mesh);
 
 GpuTextureHandle upload_image(GpuTextures& textures, const Image& image);
 void destroy_texture(GpuTextures& textures, GpuTextureHandle handle);

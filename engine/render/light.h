@@ -10,6 +10,16 @@ namespace engine {
 struct DirectionalLight {
     Color color = Color::white();
     float illuminance = 10000.0f;  // lux
+    bool shadows_enabled = false;
+    float shadow_depth_bias = 0.02f;  // world units towards the light
+    float shadow_normal_bias = 1.8f;  // shadow-map texels along the surface normal
+};
+
+// On a directional light's entity (defaults when absent): its one shadow cascade covers each camera's
+// view from `minimum_distance` to `maximum_distance`.
+struct CascadeShadowConfig {
+    float minimum_distance = 0.1f;
+    float maximum_distance = 90.0f;
 };
 
 // Light from a point, fading to nothing at `range`.

@@ -9,9 +9,10 @@
 
 namespace engine {
 
-enum class RenderPass : std::uint8_t { Opaque, Transparent };
-inline constexpr std::size_t kRenderPassCount = 2;
-inline constexpr std::array<std::string_view, kRenderPassCount> kRenderPassNames{"opaque", "transparent"};
+enum class RenderPass : std::uint8_t { Shadow, Opaque, Transparent };
+inline constexpr std::size_t kRenderPassCount = 3;
+inline constexpr std::array<std::string_view, kRenderPassCount> kRenderPassNames{"shadow", "opaque",
+                                                                                 "transparent"};
 
 // CPU and GPU time of each pass, summed over the views of a frame. GPU times come from timer queries
 // read a frame later without waiting; they stay empty while timing is off or results are pending.

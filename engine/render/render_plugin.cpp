@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "engine/app/app.h"
+#include "engine/assets/scene_spawner.h"
 #include "engine/log/log.h"
+#include "engine/render/custom_material_extract.h"
 #include "engine/time/diagnostics.h"
 #include "engine/transform/transform.h"
 #include "engine/transform/visibility.h"
@@ -33,6 +35,8 @@ G gpu_copy(std::unordered_map<AssetId, GpuCopy<G>>& copies, const Assets<T>& sto
     return copy.handle;
 }
 
+}  // namespace
+
 GpuMeshHandle mesh_copy(RenderContext& c, const Assets<Mesh>& meshes, AssetId id) {
     return gpu_copy(c.meshes, meshes, id, [&](const Mesh& mesh, GpuMeshHandle old) {
         destroy_mesh(c.renderer.meshes, old);
@@ -48,6 +52,8 @@ GpuTextureHandle image_copy(RenderContext& c, const Assets<Image>& images, Asset
         return upload_image(c.renderer.textures, image);
     });
 }
+
+namespace {
 
 // The program of a replaced fragment stage; invalid (draw with the standard one) while the shader is
 // loading or when it does not build.
@@ -90,6 +96,10 @@ struct FrameBuilder {
     RenderContext& context;
     const Assets<Image>& images;
     std::unordered_map<AssetId, std::uint32_t> material_slots;
+    // The last skinned item's matrices: the other primitives of the same node reuse them.
+    const SkinnedMesh* last_skin = nullptr;
+    glm::mat4 last_world{1.0f};
+    JointRange last_joints{};
 
     void add(AssetId material_id, const StandardMaterial& material, GpuProgramHandle program,
              GpuMeshHandle mesh, const glm::mat4& world) {
@@ -104,6 +114,26 @@ struct FrameBuilder {
             frame.materials.push_back(draw_material(material, texture, program));
         }
         frame.items.push_back(DrawItem{mesh, slot->second, world});
+    }
+
+    // Skinning and shadow flags of the item just added, from its entity's components.
+    void set_entity_extras(const World& world, const SkinnedMesh* skin, bool no_cast, bool no_receive) {
+        RenderFrame& frame = context.frame;
+        DrawItem& item = frame.items.back();
+        item.casts_shadow = !no_cast;
+        item.receives_shadow = !no_receive;
+        const GpuMesh* gpu = context.renderer.meshes.get(item.mesh);
+        if (!skin || !gpu || !gpu->skin_buffer) return;
+        if (last_skin && last_world == item.world && last_skin->joints == skin->joints &&
+            last_skin->inverse_bind_matrices == skin->inverse_bind_matrices) {
+            item.joints = last_joints;
+            return;
+        }
+        if (frame.joint_matrices.size() + skin->joints.size() > context.renderer.joints.max_matrices) return;
+        item.joints = append_joint_matrices(world, *skin, item.world, frame.joint_matrices);
+        last_skin = skin;
+        last_world = item.world;
+        last_joints = item.joints;
     }
 };
 
@@ -121,21 +151,25 @@ void extract_frame(World& world, RenderContext& context) {
     frame.items.clear();
     frame.materials.clear();
     frame.cameras.clear();
+    frame.joint_matrices.clear();
     frame.lights = SceneLights{};
     FrameBuilder builder{context, images, {}};
 
-    for (auto [mesh, material, global, visibility] :
-         world.query<const Mesh3d&, const MeshMaterial3d&, const GlobalTransform&,
-                     const InheritedVisibility*>()) {
+    for (auto [mesh, material, global, visibility, skin, no_cast, no_receive] :
+         world.query<const Mesh3d&, const MeshMaterial3d&, const GlobalTransform&, const InheritedVisibility*,
+                     const SkinnedMesh*, Has<NotShadowCaster>, Has<NotShadowReceiver>>()) {
         if (visibility && !visibility->visible) continue;
         const StandardMaterial* m = materials.get(material.handle);
         if (!m) continue;
         const GpuMeshHandle gpu_mesh = mesh_copy(context, meshes, mesh.handle.id());
-        if (gpu_mesh.is_valid()) builder.add(material.handle.id(), *m, {}, gpu_mesh, global.matrix);
+        if (!gpu_mesh.is_valid()) continue;
+        builder.add(material.handle.id(), *m, {}, gpu_mesh, global.matrix);
+        builder.set_entity_extras(world, skin, no_cast, no_receive);
     }
-    for (auto [mesh, material, global, visibility] :
+    for (auto [mesh, material, global, visibility, skin, no_cast, no_receive] :
          world.query<const Mesh3d&, const ExtendedMaterial3d&, const GlobalTransform&,
-                     const InheritedVisibility*>()) {
+                     const InheritedVisibility*, const SkinnedMesh*, Has<NotShadowCaster>,
+                     Has<NotShadowReceiver>>()) {
         if (visibility && !visibility->visible) continue;
         const ExtendedMaterial* m = extended.get(material.handle);
         if (!m) continue;
@@ -145,7 +179,10 @@ void extract_frame(World& world, RenderContext& context) {
                                              ? program_copy(context, shaders, m->fragment_shader.id())
                                              : GpuProgramHandle{};
         builder.add(material.handle.id(), m->base, program, gpu_mesh, global.matrix);
+        builder.set_entity_extras(world, skin, no_cast, no_receive);
     }
+
+    extract_custom_items(world, context);
 
     for (auto [camera, global] : world.query<const Camera&, const GlobalTransform&>()) {
         if (!camera.active) continue;
@@ -157,9 +194,11 @@ void extract_frame(World& world, RenderContext& context) {
         frame.cameras.push_back(view);
     }
 
-    for (auto [light, global] : world.query<const DirectionalLight&, const GlobalTransform&>()) {
+    for (auto [light, global, cascade] :
+         world.query<const DirectionalLight&, const GlobalTransform&, const CascadeShadowConfig*>()) {
         frame.lights.directional =
-            DirectionalLightView{light, glm::normalize(glm::vec3(global.matrix * glm::vec4(0, 0, -1, 0)))};
+            DirectionalLightView{light, glm::normalize(glm::vec3(global.matrix * glm::vec4(0, 0, -1, 0))),
+                                 cascade ? *cascade : CascadeShadowConfig{}};
     }
     for (auto [light, global] : world.query<const PointLight&, const GlobalTransform&>()) {
         frame.lights.points.push_back(PointLightView{light, global.translation()});
@@ -206,6 +245,7 @@ void render_plugin(App& app) {
     app.init_resource<Assets<Image>>();
     app.init_resource<Assets<ExtendedMaterial>>();
     app.init_resource<Assets<Shader>>();
+    app.init_resource<Assets<CustomMaterial>>();
     app.add_systems(Schedule::Last, render_system);
 }
 

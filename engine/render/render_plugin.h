@@ -1,17 +1,20 @@
 #pragma once
 // Rendering in the app.
 //
-// Entities with Mesh3d, MeshMaterial3d (or ExtendedMaterial3d) and a GlobalTransform are drawn by every
-// active entity with a Camera and a GlobalTransform; DirectionalLight and PointLight components light them
-// from their GlobalTransform (a directional light shines along its -Z), the AmbientLight resource from all
-// sides. Entities whose InheritedVisibility is false are skipped. render_system runs in Last: it uploads new
-// or changed meshes and images, frees GPU copies of released assets, and draws the frame; the window's
-// loop presents it afterwards (UI passes order themselves after render_system).
+// Entities with Mesh3d, MeshMaterial3d (or ExtendedMaterial3d, CustomMaterial3d) and a GlobalTransform are
+// drawn by every active entity with a Camera and a GlobalTransform; DirectionalLight and PointLight
+// components light them from their GlobalTransform (a directional light shines along its -Z), the
+// AmbientLight resource from all sides. Entities whose InheritedVisibility is false are skipped.
+// render_system runs in Last: it uploads new or changed meshes and images, frees GPU copies of released
+// assets, and draws the frame; the window's loop presents it afterwards (UI passes order themselves after
+// render_system).
 #include <cstdint>
 #include <unordered_map>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/handle.h"
+#include "engine/render/custom_material.h"
+#include "engine/render/custom_program.h"
 #include "engine/render/extended_material.h"
 #include "engine/render/renderer.h"
 
@@ -41,16 +44,23 @@ struct RenderContext {
     std::unordered_map<AssetId, GpuCopy<GpuMeshHandle>> meshes;
     std::unordered_map<AssetId, GpuCopy<GpuTextureHandle>> images;
     std::unordered_map<AssetId, GpuCopy<GpuProgramHandle>> programs;  // by fragment shader; invalid: failed
+    CustomPrograms custom_programs;
     RenderFrame frame;  // reused between frames to keep its allocations
 };
 
 // Needs the Window resource (its GL context); throws when the standard program does not build.
 void render_plugin(App& app);
 
-// Per-pass render timings in the DiagnosticsStore, in microseconds: "render/opaque/elapsed_cpu",
-// "render/opaque/elapsed_gpu", "render/transparent/elapsed_cpu", "render/transparent/elapsed_gpu".
+// Per-pass render timings in the DiagnosticsStore, in microseconds: "render/shadow/elapsed_cpu",
+// "render/shadow/elapsed_gpu", "render/opaque/elapsed_cpu", "render/opaque/elapsed_gpu",
+// "render/transparent/elapsed_cpu", "render/transparent/elapsed_gpu" (shadow: 0 without a shadowed sun).
 // Add after render_plugin.
 void render_diagnostics_plugin(App& app);
+
+// The GPU copy of a mesh or image asset, uploaded when new or changed; invalid while the asset is not in
+// its store or cannot be uploaded.
+GpuMeshHandle mesh_copy(RenderContext& context, const Assets<Mesh>& meshes, AssetId id);
+GpuTextureHandle image_copy(RenderContext& context, const Assets<Image>& images, AssetId id);
 
 // Fills `context.frame` from the world, uploading what is missing.
 void extract_frame(World& world, RenderContext& context);

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/custom_program.h"
 #include "engine/render/gl_program.h"
 #include "engine/window/framebuffer_readback.h"
 
@@ -36,20 +37,39 @@ StandardUniforms locate_uniforms(GLuint p) {
     u.point_position_range = at("u_point_position_range");
     u.point_intensity = at("u_point_intensity");
     u.ambient = at("u_ambient");
+    u.time = at("u_time");
+    u.joint_matrices = at("u_joint_matrices");
+    u.joint_range = at("u_joint_range");
+    u.shadow_map = at("u_shadow_map");
+    u.shadow_view_proj = at("u_shadow_view_proj");
+    u.shadow_enabled = at("u_shadow_enabled");
+    u.shadow_bias = at("u_shadow_bias");
+    u.receive_shadow = at("u_receive_shadow");
     return u;
 }
 
 }  // namespace
 
-GpuProgramHandle add_standard_program(Renderer& renderer, std::string_view fragment_main,
-                                      std::string& error) {
-    const ProgramBuild build =
-        build_program(standard_vertex_source(), standard_fragment_source(fragment_main));
+GpuProgramHandle add_program(Renderer& renderer, std::string_view vertex_source,
+                             std::string_view fragment_source, std::string& error) {
+    const ProgramBuild build = build_program(vertex_source, fragment_source);
     if (!build.program) {
         error = build.error;
         return {};
     }
-    return renderer.programs.insert(GpuProgram{build.program, locate_uniforms(build.program)});
+    const StandardUniforms uniforms = locate_uniforms(build.program);
+    // Samplers of different types must never share a unit, not even before their first draw.
+    glUseProgram(build.program);
+    glUniform1i(uniforms.base_color_texture, 0);
+    glUniform1i(uniforms.shadow_map, kShadowTextureUnit);
+    glUniform1i(uniforms.joint_matrices, kJointTextureUnit);
+    glUseProgram(0);
+    return renderer.programs.insert(GpuProgram{build.program, uniforms});
+}
+
+GpuProgramHandle add_standard_program(Renderer& renderer, std::string_view fragment_main,
+                                      std::string& error) {
+    return add_program(renderer, standard_vertex_source(), standard_fragment_source(fragment_main), error);
 }
 
 void destroy_program(Renderer& renderer, GpuProgramHandle program) {
@@ -59,7 +79,11 @@ void destroy_program(Renderer& renderer, GpuProgramHandle program) {
 
 bool init_renderer(Renderer& renderer, std::string& error) {
     renderer.standard_program = add_standard_program(renderer, standard_fragment_main(), error);
-    return renderer.standard_program.is_valid();
+    if (!renderer.standard_program.is_valid()) return false;
+    renderer.shadow_program = add_standard_program(renderer, shadow_fragment_main(), error);
+    if (!renderer.shadow_program.is_valid()) return false;
+    init_joint_buffer(renderer.joints);
+    return true;
 }
 
 void shutdown_renderer(Renderer& renderer) {
@@ -67,6 +91,7 @@ void shutdown_renderer(Renderer& renderer) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vertex_buffer);
         if (m.index_buffer) glDeleteBuffers(1, &m.index_buffer);
+        if (m.skin_buffer) glDeleteBuffers(1, &m.skin_buffer);
     });
     renderer.textures.for_each([](GpuTexture& t) {
         if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
@@ -75,6 +100,8 @@ void shutdown_renderer(Renderer& renderer) {
     });
     renderer.programs.for_each([](GpuProgram& p) { destroy_program(p.program); });
     destroy_pass_queries(renderer.timings);
+    destroy_shadow_map(renderer.shadow_map);
+    destroy_joint_buffer(renderer.joints);
     renderer = Renderer{};
 }
 
@@ -122,6 +149,14 @@ FramePlan plan_frame(const Renderer& renderer, const RenderFrame& frame, glm::uv
         view.camera_position = glm::vec3(camera.world[3]);
         view.clear_color = camera.clear_color.to_srgb();
         view.order = build_draw_order(frame.items, frame.materials, view_matrix);
+        if (frame.lights.directional && frame.lights.directional->light.shadows_enabled) {
+            const DirectionalLightView& sun = *frame.lights.directional;
+            view.shadow = fit_cascade(camera.world, camera.projection, aspect, sun.direction, sun.cascade,
+                                      renderer.shadow_map.size);
+            view.shadow_casters = shadow_casters(frame.items, frame.materials, renderer.meshes, *view.shadow);
+            view.shadow_bias = {sun.light.shadow_depth_bias,
+                                sun.light.shadow_normal_bias * view.shadow->texel_size};
+        }
         plan.views.push_back(std::move(view));
     }
     return plan;
@@ -140,7 +175,11 @@ void set_view_uniforms(const StandardUniforms& u, const PlannedView& view, const
     glUniform4fv(u.point_position_range, kMaxPointLights, glm::value_ptr(l.point_position_range[0]));
     glUniform3fv(u.point_intensity, kMaxPointLights, glm::value_ptr(l.point_intensity[0]));
     glUniform3fv(u.ambient, 1, glm::value_ptr(l.ambient));
-    glUniform1i(u.base_color_texture, 0);
+    glUniform1i(u.shadow_enabled, view.shadow ? 1 : 0);
+    if (view.shadow) {
+        glUniformMatrix4fv(u.shadow_view_proj, 1, GL_FALSE, glm::value_ptr(view.shadow->view_proj));
+        glUniform2fv(u.shadow_bias, 1, glm::value_ptr(view.shadow_bias));
+    }
 }
 
 void set_material(const Renderer& renderer, const StandardUniforms& u, const DrawMaterial& m) {
@@ -199,8 +238,11 @@ void draw_batches(Renderer& renderer, const RenderFrame& frame, const FramePlan&
             bound = wanted;
             glUseProgram(program->program);
             set_view_uniforms(program->uniforms, view, plan.lights);
+            glUniform1f(program->uniforms.time, frame.time);
         }
         set_material(renderer, program->uniforms, material);
+        if (material.custom >= 0 && static_cast<std::size_t>(material.custom) < frame.custom.size())
+            set_custom_uniforms(renderer.textures, program->program, frame.custom[material.custom]);
         ++renderer.stats.batches;
         for (std::uint32_t k = batch.begin; k < batch.end; ++k) {
             const std::uint32_t i = view.order.items[k];
@@ -210,12 +252,9 @@ void draw_batches(Renderer& renderer, const RenderFrame& frame, const FramePlan&
             glUniformMatrix4fv(program->uniforms.model, 1, GL_FALSE, glm::value_ptr(item.world));
             glUniformMatrix3fv(program->uniforms.normal_matrix, 1, GL_FALSE,
                                glm::value_ptr(plan.normal_matrices[i]));
-            glBindVertexArray(mesh->vao);
-            if (mesh->index_buffer) {
-                glDrawElements(GL_TRIANGLES, mesh->index_count, mesh->index_type, nullptr);
-            } else {
-                glDrawArrays(GL_TRIANGLES, 0, mesh->index_count);
-            }
+            glUniform1i(program->uniforms.receive_shadow, item.receives_shadow ? 1 : 0);
+            set_joint_range(program->uniforms.joint_range, item.joints);
+            draw_gpu_mesh(*mesh);
             ++renderer.stats.draws;
         }
     }
@@ -227,6 +266,7 @@ void submit_frame(Renderer& renderer, const RenderFrame& frame, const FramePlan&
     renderer.stats = {};
     begin_timed_frame(renderer.timings);
     glActiveTexture(GL_TEXTURE0);
+    upload_joint_matrices(renderer.joints, frame.joint_matrices);
     for (const PlannedView& view : plan.views) {
         ++renderer.stats.views;
         const std::vector<DrawBatch>& batches = view.order.batches;
@@ -237,6 +277,12 @@ void submit_frame(Renderer& renderer, const RenderFrame& frame, const FramePlan&
         }
         const GpuProgram* program = nullptr;
         GpuProgramHandle bound{};
+
+        if (view.shadow) {
+            const PassTimer shadow = begin_pass(renderer.timings, RenderPass::Shadow);
+            draw_shadow_pass(renderer, frame, view);
+            end_pass(renderer.timings, shadow);
+        }
 
         // The clear belongs to the opaque pass.
         const PassTimer opaque = begin_pass(renderer.timings, RenderPass::Opaque);

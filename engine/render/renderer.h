@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/pass_timing.h"
+#include "engine/render/shadow.h"
+#include "engine/render/skinning.h"
 #include "engine/render/standard_shader.h"
 
 namespace engine {
@@ -23,6 +26,10 @@ struct StandardUniforms {
     std::int32_t unlit = -1, alpha_mode = -1, alpha_cutoff = -1, emissive = -1;
     std::int32_t directional_direction = -1, directional_radiance = -1, point_count = -1;
     std::int32_t point_position_range = -1, point_intensity = -1, ambient = -1;
+    std::int32_t time = -1;
+    std::int32_t joint_matrices = -1, joint_range = -1;
+    std::int32_t shadow_map = -1, shadow_view_proj = -1, shadow_enabled = -1, shadow_bias = -1;
+    std::int32_t receive_shadow = -1;
 };
 
 struct GpuProgram {
@@ -36,6 +43,7 @@ struct RenderStats {
     std::uint32_t views = 0;
     std::uint32_t draws = 0;
     std::uint32_t batches = 0;
+    std::uint32_t shadow_draws = 0;
 };
 
 // The GPU side of rendering: every mesh, texture and program, and the standard program.
@@ -44,6 +52,9 @@ struct Renderer {
     GpuTextures textures;
     GpuPrograms programs;
     GpuProgramHandle standard_program;
+    GpuProgramHandle shadow_program;
+    ShadowMap shadow_map;
+    JointBuffer joints;
     RenderStats stats;
     PassTimings timings;
 };
@@ -57,7 +68,12 @@ void shutdown_renderer(Renderer& renderer);
 // fragment prelude); the vertex stage stays the standard one. Invalid handle with a message on failure.
 GpuProgramHandle add_standard_program(Renderer& renderer, std::string_view fragment_main, std::string& error);
 
-// Frees a program made by add_standard_program (never the standard program itself).
+// A program of two complete stages (custom materials); it gets the same standard uniforms where it declares
+// them. Invalid handle with a message on failure.
+GpuProgramHandle add_program(Renderer& renderer, std::string_view vertex_source,
+                             std::string_view fragment_source, std::string& error);
+
+// Frees a program made by add_standard_program or add_program (never the standard program itself).
 void destroy_program(Renderer& renderer, GpuProgramHandle program);
 
 // --- planning: all CPU work of a frame, no GL ---
@@ -78,6 +94,11 @@ struct PlannedView {
     glm::vec3 camera_position{0.0f};
     glm::vec4 clear_color{0.0f};  // sRGB-encoded, as the programs write
     DrawOrder order;
+    // With a shadowed directional light: its cascade for this view, the items drawn into it, and the
+    // receivers' biases in world units (towards the light, along the normal).
+    std::optional<ShadowCascade> shadow;
+    std::vector<std::uint32_t> shadow_casters;
+    glm::vec2 shadow_bias{0.0f};
 };
 
 struct FramePlan {

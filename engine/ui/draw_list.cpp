@@ -117,6 +117,7 @@ void build_draw_data(const UiTree& tree, Font* font, DrawData& out) {
     const std::vector<DrawLayer> layers = draw_order(tree);
     out.viewport = tree.viewport;
     out.scale_factor = tree.scale_factor;
+    out.paint_revision = tree.paint_revision;
     out.layers.resize(layers.size());
     for (std::size_t l = 0; l < layers.size(); ++l) {
         DrawList& list = out.layers[l];

@@ -52,6 +52,7 @@ struct DrawData {
     std::vector<DrawList> layers;
     glm::vec2 viewport{0.0f};
     float scale_factor = 1.0f;
+    std::uint64_t paint_revision = 0;  // of the tree it was built from
 };
 
 // Paints the laid-out tree. `font` may be null when the tree has no text.

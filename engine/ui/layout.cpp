@@ -21,7 +21,7 @@
 // Not supported: flex-shrink (items never shrink below their basis), flex-basis as its own property,
 // align-content (lines stack at the cross start), auto margins, order, reverse directions, baseline
 // alignment, aspect ratios and intrinsic image sizes. Grow clamping makes one pass: space an item cannot
-// take because of its max size is not handed on to the others. Text nodes lay out no in-flow children.
+// take because of its max size is not handed on to the others. Text nodes lay out no children.
 
 namespace engine::ui {
 namespace {
@@ -470,6 +470,7 @@ bool compute_layout(UiTree& tree, const LayoutContext& context) {
     tree.viewport = context.viewport;
     tree.scale_factor = context.scale_factor;
     tree.structure_changed = false;
+    ++tree.paint_revision;
     ++tree.layout_pass;
     Layouter layouter{tree, context, {}};
 

@@ -33,6 +33,9 @@ void mark_dirty(UiTree& tree, NodeId id) {
         UiNode& n = tree.nodes[id.index];
         if (n.dirty) break;
         n.dirty = true;
+        // Results cached before this change must never answer again.
+        for (LayoutCache& c : n.measured) c.valid = false;
+        n.laid_out.valid = false;
         id = n.parent;
     }
 }
@@ -148,13 +151,17 @@ void set_text(UiTree& tree, NodeId id, std::optional<TextContent> text) {
     const bool shape_changed = n.text.has_value() != text.has_value() ||
                                (text && (n.text->text != text->text || n.text->font_size != text->font_size));
     n.text = std::move(text);
+    ++tree.paint_revision;
     if (shape_changed) {
         mark_dirty(tree, id);
     }
 }
 
 void set_visuals(UiTree& tree, NodeId id, const Visuals& visuals) {
-    node(tree, id).visuals = visuals;
+    UiNode& n = node(tree, id);
+    if (n.visuals == visuals) return;
+    n.visuals = visuals;
+    ++tree.paint_revision;
 }
 
 void set_z_index(UiTree& tree, NodeId id, std::optional<int> z_index) {

@@ -143,6 +143,7 @@ struct UiTree {
     glm::vec2 viewport{0.0f};
     float scale_factor = 0.0f;
     std::uint32_t layout_pass = 0;
+    std::uint64_t paint_revision = 1;  // grows with every change that alters what is painted
     bool structure_changed = true;
 };
 

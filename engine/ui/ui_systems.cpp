@@ -71,6 +71,7 @@ void ui_interaction_system(World& world) {
 
 void ui_draw_system(World& world) {
     UiContext& ui = world.resource_mut<UiContext>();
+    if (ui.draw.paint_revision == ui.tree.paint_revision) return;  // nothing painted has changed
     build_draw_data(ui.tree, ui.font.get(), ui.draw);
 }
 

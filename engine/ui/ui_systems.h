@@ -13,7 +13,7 @@ void ui_layout_system(World& world);
 // Interaction and RelativeCursorPosition only where they changed.
 void ui_interaction_system(World& world);
 
-// Builds this frame's draw lists into UiContext.
+// Builds this frame's draw lists into UiContext, unless nothing painted changed since the last build.
 void ui_draw_system(World& world);
 
 }  // namespace engine::ui

@@ -6,6 +6,7 @@
 #include "app/env.h"
 #include "dev/profile_dump.h"
 #include "engine/log/log.h"
+#include "engine/render/render_plugin.h"
 #include "world/camera_zoom.h"
 
 namespace client {
@@ -59,6 +60,9 @@ void screenshot_system(engine::Res<ShotAfter> shot_after, engine::Res<engine::Ti
 void dev_plugin(engine::App& app) {
     app.insert_resource(read_auto_login());
     app.add_plugins(engine::frame_time_diagnostics_plugin);
+    // Headless runs have no renderer, so there are no pass timings to record.
+    if (app.world().contains_resource<engine::RenderContext>())
+        app.add_plugins(engine::render_diagnostics_plugin);
     app.insert_resource(QuitAfter{seconds_switch(env_var("QUORVIK_QUIT_AFTER"))});
     app.insert_resource(ShotAfter{seconds_switch(env_var("QUORVIK_SCREENSHOT"))});
     if (auto zoom = zoom_switch(env_var("QUORVIK_ZOOM"))) app.insert_resource(CameraZoom{*zoom});

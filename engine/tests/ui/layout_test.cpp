@@ -60,7 +60,9 @@ struct LayoutCase {
     std::vector<R> expected;  // one per node, in build order
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Style box(float w, float h) {
     return Style{.width = px(w), .height = px(h)};
@@ -329,6 +331,21 @@ TEST(Layout, reruns_only_when_style_text_structure_or_viewport_changed) {
     set_style(b.tree, b.ids[r], wider);
     EXPECT_TRUE(compute_layout(b.tree, {{1024, 768}, 1.0f, fake_measure}));
     EXPECT_EQ(node(b.tree, b.ids[r]).result.size.x, 200.0f);
+}
+
+TEST(Layout, results_cached_before_a_change_are_not_reused_after_it) {
+    Built b;
+    Builder builder{b};
+    int column = builder.add(-1, Style{.flex_direction = FlexDirection::Column, .width = px(100)});
+    int label = builder.add(column, Style{}, "aaaa bbbb");
+    const LayoutContext ctx{{800, 600}, 1.0f, fake_measure};
+    compute_layout(b.tree, ctx);  // the label is measured 100 wide: one line
+    set_text(b.tree, b.ids[label], TextContent{"aaaa bbbb cccc dddd", 16.0f});
+    set_style(b.tree, b.ids[column], Style{.flex_direction = FlexDirection::Column, .width = px(50)});
+    compute_layout(b.tree, ctx);
+    set_style(b.tree, b.ids[column], Style{.flex_direction = FlexDirection::Column, .width = px(100)});
+    compute_layout(b.tree, ctx);  // 100 wide again, with the new text: two lines
+    EXPECT_EQ(node(b.tree, b.ids[label]).result.size, glm::vec2(100, 40));
 }
 
 TEST(Layout, a_change_inside_a_hidden_subtree_still_reaches_the_layout_once_shown) {

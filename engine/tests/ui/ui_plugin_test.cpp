@@ -108,6 +108,21 @@ TEST(UiPlugin, despawned_nodes_leave_the_tree_and_draw_lists) {
     EXPECT_TRUE(after.draw.layers[0].vertices.empty());  // the bare root paints nothing
 }
 
+TEST(UiPlugin, draw_lists_are_rebuilt_only_when_something_painted_changed) {
+    UiApp ui;
+    ui.frame(std::nullopt);
+    const std::uint64_t built = ui.app.world().resource<UiContext>().draw.paint_revision;
+    ui.frame(glm::vec2(100, 40));  // hovering changes no look by itself
+    EXPECT_EQ(ui.app.world().resource<UiContext>().draw.paint_revision, built);
+
+    ui.app.world().insert(ui.button, BackgroundColor{{0.2f, 0.6f, 0.7f, 1}});
+    ui.frame(glm::vec2(100, 40));
+    const DrawData& draw = ui.app.world().resource<UiContext>().draw;
+    EXPECT_NE(draw.paint_revision, built);
+    ASSERT_FALSE(draw.layers[0].vertices.empty());
+    EXPECT_FLOAT_EQ(draw.layers[0].vertices[0].color.g, 0.6f);
+}
+
 TEST(UiPlugin, relative_cursor_position_answers_for_plain_nodes) {
     UiApp ui;
     ui.app.world().insert(ui.root, RelativeCursorPosition{});
