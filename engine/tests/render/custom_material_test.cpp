@@ -11,6 +11,7 @@
 #include "engine/time/time.h"
 #include "engine/transform/transform.h"
 #include "engine/window/window_plugin.h"
+#include "render/picture.h"
 
 namespace engine {
 namespace {
@@ -45,9 +46,7 @@ out vec4 o_color;
 void main() { o_color = texture(u_picture, v_uv0); }
 )glsl";
 
-struct Rgba {
-    int r, g, b, a;
-};
+using testing::Rgba;
 
 // An app drawing into a render target seen by a camera at z = 2; a 1 x 1 quad at the origin fills the
 // middle of the image.
@@ -94,9 +93,7 @@ class CustomMaterialTest : public ::testing::Test {
 };
 
 void expect_near(Rgba got, Rgba want, const std::string& what) {
-    EXPECT_LE(std::abs(got.r - want.r), 3) << what << ": r " << got.r << " vs " << want.r;
-    EXPECT_LE(std::abs(got.g - want.g), 3) << what << ": g " << got.g << " vs " << want.g;
-    EXPECT_LE(std::abs(got.b - want.b), 3) << what << ": b " << got.b << " vs " << want.b;
+    testing::expect_near(got, want, 3, what);
 }
 
 TEST_F(CustomMaterialTest, time_uniform_changes_the_picture_between_frames) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -35,6 +39,13 @@ struct Picture {
                    static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(size.y))});
     }
 };
+
+// Each colour channel (alpha aside) within `tolerance` of the wanted value.
+inline void expect_near(Rgba got, Rgba want, int tolerance, std::string_view what) {
+    EXPECT_LE(std::abs(got.r - want.r), tolerance) << what << ": r " << got.r << " vs " << want.r;
+    EXPECT_LE(std::abs(got.g - want.g), tolerance) << what << ": g " << got.g << " vs " << want.g;
+    EXPECT_LE(std::abs(got.b - want.b), tolerance) << what << ": b " << got.b << " vs " << want.b;
+}
 
 // Draws `frame` (its first camera renders into `target`, a square render target of `size` texels) and
 // reads the target back.

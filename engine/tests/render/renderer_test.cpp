@@ -6,43 +6,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "render/gl_test_context.h"
+#include "render/picture.h"
 
 namespace engine {
 namespace {
 
 using testing::GlTest;
 
-struct Rgba {
-    int r, g, b, a;
-};
-
-// Pixels of one read-back image, with the projection that made it to find where world points land.
-struct Picture {
-    std::vector<std::uint8_t> pixels;
-    glm::uvec2 size;
-    glm::mat4 view_proj;
-
-    Rgba at(glm::ivec2 p) const {
-        const std::size_t i = (static_cast<std::size_t>(p.y) * size.x + static_cast<std::size_t>(p.x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
-    }
-    Rgba at_world(glm::vec3 w) const {
-        const glm::vec4 clip = view_proj * glm::vec4(w, 1.0f);
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        return at({static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(size.x)),
-                   static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(size.y))});
-    }
-};
-
-void expect_near(Rgba got, Rgba want, int tolerance, const char* what) {
-    EXPECT_LE(std::abs(got.r - want.r), tolerance) << what << ": r " << got.r << " vs " << want.r;
-    EXPECT_LE(std::abs(got.g - want.g), tolerance) << what << ": g " << got.g << " vs " << want.g;
-    EXPECT_LE(std::abs(got.b - want.b), tolerance) << what << ": b " << got.b << " vs " << want.b;
-}
-
-int brightness(Rgba c) {
-    return c.r + c.g + c.b;
-}
+using testing::expect_near;
+using testing::Picture;
+using testing::Rgba;
 
 glm::mat4 place(glm::vec3 at, float yaw_degrees = 0.0f) {
     return glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yaw_degrees), {0, 1, 0});
@@ -124,8 +97,8 @@ TEST_F(RendererTest, scene_rendered_to_an_image_reads_back_as_lit) {
     // the left (away from it).
     const Rgba lit_face = p.at_world({-1.4f + 0.3f, 1.0f, 0.6f});
     const Rgba dark_face = p.at_world({-1.4f - 0.3f, 1.0f, 0.6f});
-    EXPECT_GT(brightness(lit_face), brightness(dark_face) + 150);
-    EXPECT_GT(brightness(dark_face), 0) << "ambient light reaches the shaded face";
+    EXPECT_GT(lit_face.brightness(), dark_face.brightness() + 150);
+    EXPECT_GT(dark_face.brightness(), 0) << "ambient light reaches the shaded face";
 
     const Rgba mixed = p.at_world({0.0f, -1.2f, 0.0f});  // glass over blue
     EXPECT_GT(mixed.r, 90);
