@@ -7,17 +7,12 @@
 
 #include <fmt/format.h>
 
+#include "proto/overloaded.h"
+
 namespace client {
 namespace {
 
 using game::ServerMessage;
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 int64_t unix_now() {
     const std::time_t now = std::time(nullptr);
@@ -92,7 +87,7 @@ bool apply(DispatchTargets& t, DispatchResult& r, AppState current, ServerMessag
     };
     bool go_on = true;
     std::visit(
-        Overloaded{
+        game::Overloaded{
             [&](ServerMessage::ConnectOk& m) {
                 if (m.protocol_version == CLIENT_PROTOCOL_VERSION) {
                     s.account_creation_open = m.account_creation_open;

@@ -2,18 +2,9 @@
 
 #include <array>
 
+#include "proto/overloaded.h"
+
 namespace game {
-
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-}  // namespace
 
 std::string_view to_text(IntegerType type) {
     static constexpr std::array<std::string_view, 8> NAMES = {"U32",   "I32",  "U64",  "I64",

@@ -6,18 +6,13 @@
 #include <ctime>
 #include <variant>
 
+#include "proto/overloaded.h"
+
 namespace test_server {
 namespace {
 
 using game::ClientMessage;
 using game::ServerMessage;
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 constexpr game::Vec2 TOWN{160.5f, 500.5f};
 constexpr uint64_t HOUSES_REV = 3;
@@ -123,7 +118,7 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
         return it == world.accounts.end() ? nullptr : &it->second;
     };
     std::visit(
-        Overloaded{
+        game::Overloaded{
             [&](const ClientMessage::CreateAccount& m) {
                 if (!world.account_creation_open) {
                     out.push_back(ServerMessage::CreateAccountFail{"Account creation is closed"});
