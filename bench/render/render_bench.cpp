@@ -135,5 +135,3 @@ void extract_1000_entities(benchmark::State& state) {
 BENCHMARK(extract_1000_entities)->Unit(benchmark::kMicrosecond);
 
 }  // namespace render_bench
-
-BENCHMARK_MAIN();

@@ -132,5 +132,3 @@ void BM_hud_relayout_and_draw_lists(benchmark::State& state) {
 BENCHMARK(BM_hud_relayout_and_draw_lists)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -196,8 +196,8 @@ void shutdown_ui_gl_pass(UiGlPass& pass) {
     pass = UiGlPass{};
 }
 
-void draw_ui(UiGlPass& pass, const DrawData& data, const GlyphAtlas* glyphs, glm::uvec2 framebuffer_size,
-             const UiTextureResolver& resolve) {
+void draw_ui(UiGlPass& pass, const DrawData& data, const GlyphAtlas* glyphs, std::uint32_t framebuffer,
+             glm::uvec2 framebuffer_size, const UiTextureResolver& resolve) {
     if (data.layers.empty() || data.viewport.x <= 0.0f || data.viewport.y <= 0.0f) return;
     const SavedState saved;
     glDisable(GL_DEPTH_TEST);
@@ -206,6 +206,7 @@ void draw_ui(UiGlPass& pass, const DrawData& data, const GlyphAtlas* glyphs, glm
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
     glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(framebuffer_size.x), static_cast<GLsizei>(framebuffer_size.y));
     glUseProgram(pass.program);
     glUniform2f(pass.u_viewport, data.viewport.x, data.viewport.y);

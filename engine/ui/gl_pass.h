@@ -35,9 +35,9 @@ struct UiGlPass {
 bool init_ui_gl_pass(UiGlPass& pass, std::string& error);
 void shutdown_ui_gl_pass(UiGlPass& pass);
 
-// Paints into the bound framebuffer of `framebuffer_size` physical pixels. Leaves depth test, culling,
-// blending and the scissor as it found them.
-void draw_ui(UiGlPass& pass, const DrawData& data, const GlyphAtlas* glyphs, glm::uvec2 framebuffer_size,
-             const UiTextureResolver& resolve);
+// Paints into `framebuffer` (0: the window's) of `framebuffer_size` physical pixels. Leaves depth test,
+// culling, blending and the scissor as it found them.
+void draw_ui(UiGlPass& pass, const DrawData& data, const GlyphAtlas* glyphs, std::uint32_t framebuffer,
+             glm::uvec2 framebuffer_size, const UiTextureResolver& resolve);
 
 }  // namespace engine::ui

@@ -86,10 +86,10 @@ MinMax resolve_min_max(const Style& s, glm::vec2 parent) {
             {resolve(s.max_width, parent.x), resolve(s.max_height, parent.y)}};
 }
 
-AlignItems item_alignment(const Style& parent, const Style& child) {
-    switch (child.align_self) {
+AlignItems item_alignment(AlignItems parent, AlignSelf child) {
+    switch (child) {
         case AlignSelf::Auto:
-            return parent.align_items;
+            return parent;
         case AlignSelf::Start:
             return AlignItems::Start;
         case AlignSelf::Center:
@@ -99,18 +99,24 @@ AlignItems item_alignment(const Style& parent, const Style& child) {
         case AlignSelf::Stretch:
             return AlignItems::Stretch;
     }
-    return parent.align_items;
+    return parent;
 }
 
 bool in_flow(const UiNode& n) {
-    return n.style.display != Display::None && n.style.position_type == PositionType::Relative;
+    return n.fixed.display != Display::None && n.fixed.position_type == PositionType::Relative;
+}
+
+Sides sides(glm::vec4 v) {
+    return {{v.x, v.y}, {v.z, v.w}};
 }
 
 struct Item {
-    UiNode* node;
+    UiNode* node = nullptr;
     NodeId id;
     MinMax min_max;
     Sides margin;
+    float cross_style = kOpen;  // the cross size the style gives, if definite
+    AlignItems align = AlignItems::Stretch;
     glm::vec2 size{kOpen};      // border box, filled in steps 3 to 6
     glm::vec2 measured{kOpen};  // the content size found in step 3, if it was measured
     float grow = 0.0f;
@@ -149,7 +155,7 @@ glm::vec2 Layouter::compute(NodeId id, glm::vec2 known, glm::vec2 parent, float 
     // Inputs that cannot change the result are left out of the cache key: the parent's size matters only
     // to percentages, the available width only while the node's own width is open.
     const glm::vec2 key_parent = n.percent_style ? parent : glm::vec2(kOpen);
-    const float key_available = defined(known.x) || s.width.kind == Val::Kind::Px ? kOpen : available;
+    const float key_available = defined(known.x) || defined(n.fixed.size.x) ? kOpen : available;
     const std::uint32_t pass = tree.layout_pass;
     if (cache_hit(n.laid_out, n, pass, known, key_parent, key_available)) return n.laid_out.size;
     if (!perform) {
@@ -158,13 +164,17 @@ glm::vec2 Layouter::compute(NodeId id, glm::vec2 known, glm::vec2 parent, float 
         }
     }
 
-    // 1. Own size.
-    const MinMax mm = resolve_min_max(s, parent);
+    // 1. Own size. Styles without percentages were resolved when they were set.
+    const FixedLengths& f = n.fixed;
+    const bool fixed = !n.percent_style;
+    const MinMax mm = fixed ? MinMax{f.min, f.max} : resolve_min_max(s, parent);
     glm::vec2 size = known;
-    if (!defined(size.x)) size.x = clamp_size(resolve(s.width, parent.x), mm.min.x, mm.max.x);
-    if (!defined(size.y)) size.y = clamp_size(resolve(s.height, parent.y), mm.min.y, mm.max.y);
-    const Sides padding = resolve_sides(s.padding, parent.x);
-    const Sides border = resolve_sides(s.border, parent.x);
+    if (!defined(size.x))
+        size.x = clamp_size(fixed ? f.size.x : resolve(s.width, parent.x), mm.min.x, mm.max.x);
+    if (!defined(size.y))
+        size.y = clamp_size(fixed ? f.size.y : resolve(s.height, parent.y), mm.min.y, mm.max.y);
+    const Sides padding = fixed ? sides(f.padding) : resolve_sides(s.padding, parent.x);
+    const Sides border = fixed ? sides(f.border) : resolve_sides(s.border, parent.x);
     const glm::vec2 frame = padding.sum() + border.sum();
     // The width content may use when the node's own width is open: the parent's offer, capped by max-width.
     const float open_width = (defined(mm.max.x) ? std::min(available, mm.max.x) : available) - frame.x;
@@ -185,7 +195,7 @@ glm::vec2 Layouter::compute(NodeId id, glm::vec2 known, glm::vec2 parent, float 
     };
 
     // 2. Text leaves.
-    if (n.text) {
+    if (n.has_text) {
         const float wrap = defined(size.x) ? size.x - frame.x : open_width;
         const glm::vec2 text = measure_text(n, std::max(wrap, 0.0f));
         if (!defined(size.x)) size.x = clamp_size(text.x + frame.x, mm.min.x, mm.max.x);
@@ -219,19 +229,36 @@ glm::vec2 Layouter::compute(NodeId id, glm::vec2 known, glm::vec2 parent, float 
     for (NodeId child_id : n.children) {
         UiNode& child = tree.nodes[child_id.index];
         if (!in_flow(child)) continue;
-        Item it{&child, child_id, resolve_min_max(child.style, inner),
-                resolve_sides(child.style.margin, inner.x)};
-        it.grow = std::max(child.style.flex_grow, 0.0f);
-        const Val main_val = main == 0 ? child.style.width : child.style.height;
-        const Val cross_val = main == 0 ? child.style.height : child.style.width;
-        it.stretch = item_alignment(s, child.style) == AlignItems::Stretch && cross_val.is_auto();
+        const FixedLengths& cf = child.fixed;
+        Item it;
+        it.node = &child;
+        it.id = child_id;
+        float main_size;
+        bool cross_auto;
+        if (!child.percent_style) {
+            it.min_max = {cf.min, cf.max};
+            it.margin = sides(cf.margin);
+            main_size = cf.size[main];
+            it.cross_style = cf.size[cross];
+            cross_auto = !defined(cf.size[cross]);
+        } else {
+            const Val main_val = main == 0 ? child.style.width : child.style.height;
+            const Val cross_val = main == 0 ? child.style.height : child.style.width;
+            it.min_max = resolve_min_max(child.style, inner);
+            it.margin = resolve_sides(child.style.margin, inner.x);
+            main_size = resolve(main_val, inner[main]);
+            it.cross_style = resolve(cross_val, inner[cross]);
+            cross_auto = cross_val.is_auto();
+        }
+        it.grow = std::max(cf.grow, 0.0f);
+        it.align = item_alignment(s.align_items, cf.align_self);
+        it.stretch = it.align == AlignItems::Stretch && cross_auto;
         glm::vec2 child_known{kOpen};
         // A single line with a definite cross size stretches its items before they are measured.
         if (it.stretch && !wrap && defined(inner[cross])) {
             child_known[cross] = clamp_size(inner[cross] - it.margin.sum()[cross], it.min_max.min[cross],
                                             it.min_max.max[cross]);
         }
-        const float main_size = resolve(main_val, inner[main]);
         if (defined(main_size)) {
             it.size[main] = clamp_size(main_size, it.min_max.min[main], it.min_max.max[main]);
         } else {
@@ -281,9 +308,7 @@ glm::vec2 Layouter::compute(NodeId id, glm::vec2 known, glm::vec2 parent, float 
     for (std::size_t i = first; i < last; ++i) {
         const Item it = items[i];  // a copy: the recursion below may grow `items`
         if (defined(it.size[cross])) continue;
-        const Val cross_val = main == 0 ? it.node->style.height : it.node->style.width;
-        float cross_size =
-            clamp_size(resolve(cross_val, inner[cross]), it.min_max.min[cross], it.min_max.max[cross]);
+        float cross_size = clamp_size(it.cross_style, it.min_max.min[cross], it.min_max.max[cross]);
         // Measured at this main size already in step 3 (it did not grow).
         if (!defined(cross_size) && it.measured[main] == it.size[main]) cross_size = it.measured[cross];
         if (!defined(cross_size)) {
@@ -353,7 +378,7 @@ glm::vec2 Layouter::compute(NodeId id, glm::vec2 known, glm::vec2 parent, float 
             const Item it = items[i];  // a copy: the recursion below may grow `items`
             float cross_pos = 0.0f;
             const float cross_free = line.cross - it.outer()[cross];
-            switch (item_alignment(s, it.node->style)) {
+            switch (it.align) {
                 case AlignItems::Start:
                 case AlignItems::Stretch:
                     break;
@@ -428,7 +453,7 @@ float snap(float v, float scale) {
 void finalize(UiTree& tree, NodeId id, glm::vec2 parent_pos, const Rect& clip, bool displayed, float scale) {
     UiNode& n = tree.nodes[id.index];
     n.dirty = false;
-    displayed = displayed && n.style.display != Display::None;
+    displayed = displayed && n.fixed.display != Display::None;
     LayoutResult& r = n.result;
     r.displayed = displayed;
     if (!displayed) {
@@ -447,10 +472,10 @@ void finalize(UiTree& tree, NodeId id, glm::vec2 parent_pos, const Rect& clip, b
 
     Rect child_clip = clip;
     glm::vec2 child_origin = pos;
-    if (n.style.overflow != Overflow::Visible) {
+    if (n.fixed.overflow != Overflow::Visible) {
         child_clip = intersect(clip, Rect{min + n.border_start, max - n.border_end});
     }
-    if (n.style.overflow == Overflow::Scroll) {
+    if (n.fixed.overflow == Overflow::Scroll) {
         const float largest = std::max(r.content_size.y - r.visible_size.y, 0.0f);
         child_origin.y -= std::clamp(n.scroll_y, 0.0f, largest);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace engine::ui {
 
@@ -135,10 +136,36 @@ static bool uses_percent(const Style& s) {
     return std::any_of(std::begin(vals), std::end(vals), [](Val v) { return v.kind == Val::Kind::Percent; });
 }
 
+static float px_or_open(Val v) {
+    return v.kind == Val::Kind::Px ? v.value : std::numeric_limits<float>::quiet_NaN();
+}
+
+static glm::vec4 px_sides(const Edges& e) {
+    auto px_or_zero = [](Val v) { return v.kind == Val::Kind::Px ? v.value : 0.0f; };
+    return {px_or_zero(e.left), px_or_zero(e.top), px_or_zero(e.right), px_or_zero(e.bottom)};
+}
+
+static FixedLengths fixed_lengths(const Style& s) {
+    FixedLengths f;
+    f.size = {px_or_open(s.width), px_or_open(s.height)};
+    f.min = {px_or_open(s.min_width), px_or_open(s.min_height)};
+    f.max = {px_or_open(s.max_width), px_or_open(s.max_height)};
+    f.margin = px_sides(s.margin);
+    f.padding = px_sides(s.padding);
+    f.border = px_sides(s.border);
+    f.grow = s.flex_grow;
+    f.display = s.display;
+    f.position_type = s.position_type;
+    f.align_self = s.align_self;
+    f.overflow = s.overflow;
+    return f;
+}
+
 void set_style(UiTree& tree, NodeId id, const Style& style) {
     UiNode& n = node(tree, id);
     if (n.style == style) return;
     n.percent_style = uses_percent(style);
+    n.fixed = fixed_lengths(style);
     if (n.style.display != style.display) tree.structure_changed = true;
     n.style = style;
     mark_dirty(tree, id);
@@ -151,6 +178,7 @@ void set_text(UiTree& tree, NodeId id, std::optional<TextContent> text) {
     const bool shape_changed = n.text.has_value() != text.has_value() ||
                                (text && (n.text->text != text->text || n.text->font_size != text->font_size));
     n.text = std::move(text);
+    n.has_text = n.text.has_value();
     ++tree.paint_revision;
     if (shape_changed) {
         mark_dirty(tree, id);

@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/ui/style.h"
 
@@ -104,13 +106,31 @@ struct LayoutCache {
     glm::vec2 size{0.0f};
 };
 
+// What laying out a node and its parent read of the style, kept in the node's first cache lines. The
+// lengths are pixels (NaN for auto) and valid only while the style has no percentages.
+struct FixedLengths {
+    glm::vec2 size{std::numeric_limits<float>::quiet_NaN()};
+    glm::vec2 min{std::numeric_limits<float>::quiet_NaN()};
+    glm::vec2 max{std::numeric_limits<float>::quiet_NaN()};
+    glm::vec4 margin{0.0f};  // left, top, right, bottom
+    glm::vec4 padding{0.0f};
+    glm::vec4 border{0.0f};
+    float grow = 0.0f;
+    Display display = Display::Flex;
+    PositionType position_type = PositionType::Relative;
+    AlignSelf align_self = AlignSelf::Auto;
+    Overflow overflow = Overflow::Visible;
+};
+
 // Fields the layout reads come first and together; what only drawing and hit-testing read comes last.
-struct UiNode {
+struct alignas(64) UiNode {
     std::uint32_t generation = 0;
     bool alive = false;
     bool dirty = true;
     bool percent_style = false;      // whether any length of the style is a percentage
     std::uint8_t next_measured = 0;  // round-robin slot of `measured`
+    bool has_text = false;           // `text` is set; kept here so layout need not read it
+    FixedLengths fixed;
 
     Style style;
     NodeId parent;

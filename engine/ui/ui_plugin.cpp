@@ -58,7 +58,7 @@ void ui_render_system(World& world) {
         const Image* image = images ? images->get(AssetId{id}) : nullptr;
         return UiTexture{texture->texture, !image || image->format != ImageFormat::Rgba8Unorm};
     };
-    draw_ui(gl.pass, ui.draw, ui.font ? &ui.font->atlas : nullptr, physical_size(*window), resolve);
+    draw_ui(gl.pass, ui.draw, ui.font ? &ui.font->atlas : nullptr, 0, physical_size(*window), resolve);
 }
 
 }  // namespace engine::ui

@@ -69,11 +69,10 @@ TEST_F(UiGlPassTest, panel_with_rounded_border_text_and_image) {
     UiGlPass pass;
     std::string error;
     ASSERT_TRUE(init_ui_gl_pass(pass, error)) << error;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 320, 240);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    draw_ui(pass, data, &font.atlas, size, [green_name](std::uint64_t id) -> std::optional<UiTexture> {
+    draw_ui(pass, data, &font.atlas, 0, size, [green_name](std::uint64_t id) -> std::optional<UiTexture> {
         if (id != 42) return std::nullopt;
         return UiTexture{green_name, false};
     });
