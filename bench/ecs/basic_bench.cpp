@@ -1,6 +1,8 @@
-// create_16k, iterate_1m_one, iterate_1m_two, remove_add_16k.
+// create_16k, iterate_1m_one, iterate_1m_two, remove_add_16k, and raw-vector loops doing the same passes so
+// the query figures can be judged against the machine's memory speed in the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,25 @@ void iterate_1m_two(benchmark::State& state) {
 }
 BENCHMARK(iterate_1m_two)->Unit(benchmark::kMicrosecond);
 
+void raw_vector_1m_one(benchmark::State& state) {
+    std::vector<Position> positions(1048576);
+    for (auto _ : state) {
+        for (Position& p : positions) p.x += 1;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(raw_vector_1m_one)->Unit(benchmark::kMicrosecond);
+
+void raw_vector_1m_two(benchmark::State& state) {
+    std::vector<Position> positions(1048576);
+    std::vector<Velocity> velocities(1048576);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < positions.size(); ++i) positions[i].x += velocities[i].dx;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(raw_vector_1m_two)->Unit(benchmark::kMicrosecond);
+
 void remove_add_16k(benchmark::State& state) {
     World world;
     std::vector<Entity> entities;
@@ -62,5 +83,3 @@ BENCHMARK(remove_add_16k)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ecs_bench
-
-BENCHMARK_MAIN();

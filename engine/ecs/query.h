@@ -12,6 +12,7 @@
 // required): deterministic for a given history of operations, though not spawn order after removals.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -115,6 +116,16 @@ struct TermStorage<Entity> {
     using type = std::nullptr_t;
 };
 
+struct NoView {};
+template <class Term>
+struct TermView {
+    using type = StorageView<std::remove_cv_t<typename TermTraits<Term>::Component>>;
+};
+template <>
+struct TermView<Entity> {
+    using type = NoView;
+};
+
 template <class... Terms>
 constexpr auto data_term_indices() {
     constexpr std::array<bool, sizeof...(Terms)> is_data{is_data_term<Terms>...};
@@ -143,12 +154,16 @@ struct ItemOf<std::tuple<Item>> {
 template <class... Terms>
 class Query {
     static constexpr std::size_t N = sizeof...(Terms);
-    // A query with one required term and nothing else to look up walks that term's dense array alone,
-    // without reading entity ids.
+    static constexpr std::size_t REQUIRED =
+        (std::size_t{0} + ... + (detail::is_required_term<Terms> ? 1 : 0));
+    // With one required term and nothing else to look up, a pass walks that term's dense array alone.
     static constexpr bool DENSE_ONLY =
-        (std::size_t{0} + ... + (detail::is_required_term<Terms> ? 1 : 0)) == 1 &&
-        ((detail::is_required_term<Terms> || detail::TermTraits<Terms>::kind == detail::TermKind::changed) &&
+        REQUIRED == 1 &&
+        ((detail::is_required_term<Terms> || detail::TermTraits<Terms>::kind == detail::TermKind::entity) &&
          ...);
+    // ... and without a Changed term every element matches, so stepping needs no test at all.
+    static constexpr bool DENSE_ALL =
+        DENSE_ONLY && ((detail::TermTraits<Terms>::kind != detail::TermKind::changed) && ...);
     static constexpr auto DATA = detail::data_term_indices<Terms...>();
     using TermTuple = std::tuple<Terms...>;
     template <std::size_t I>
@@ -175,13 +190,134 @@ class Query {
         init_storages(std::make_index_sequence<N>{});
     }
 
+  private:
+    using Indices = std::array<std::uint32_t, N>;
+
+    // Everything a pass reads, copied out of the world when the pass starts: living in the iterator, it
+    // stays in registers instead of being reloaded after every write the loop body makes.
+    struct Cursor {
+        std::tuple<typename detail::TermView<Terms>::type...> views;
+        const Entity* driver = nullptr;          // dense entities of the smallest required storage
+        const EntityAllocator* slots = nullptr;  // walked instead when no term is required
+        SystemTicks ticks;
+
+        bool match_at(std::uint32_t i, Entity& e, Indices& idx) const {
+            if constexpr (DENSE_ONLY) {
+                return match_dense(i, std::make_index_sequence<N>{});
+            } else if constexpr (REQUIRED == 0) {
+                if (!slots->slot_alive(i)) return false;
+                e = slots->slot_entity(i);
+                return match_terms<false>(e, i, idx, std::make_index_sequence<N>{});
+            } else {
+                e = driver[i];
+                return match_terms<true>(e, i, idx, std::make_index_sequence<N>{});
+            }
+        }
+        // For ids from outside: only live ones reach here (get / contains check first).
+        bool match_entity(Entity e, Indices& idx) const {
+            return match_terms<false>(e, NO_INDEX, idx, std::make_index_sequence<N>{});
+        }
+
+        template <std::size_t... I>
+        bool match_dense(std::uint32_t i, std::index_sequence<I...>) const {
+            return (match_dense_term<I>(i) && ...);
+        }
+        template <std::size_t I>
+        bool match_dense_term(std::uint32_t i) const {
+            if constexpr (TraitsAt<I>::kind == detail::TermKind::changed) {
+                return tick_is_newer(std::get<I>(views).ticks[i], ticks.last_run, ticks.this_run);
+            } else {
+                return true;
+            }
+        }
+
+        // AtDriver: `e` is the driver's element at `driver_index`. With one required term that term is the
+        // driver and needs no lookup; with several, each is looked up, because choosing the driver's index
+        // per element costs more than the lookup.
+        template <bool AtDriver, std::size_t... I>
+        bool match_terms(Entity e, std::uint32_t driver_index, Indices& idx,
+                         std::index_sequence<I...>) const {
+            return (match_term<AtDriver, I>(e, driver_index, idx[I]) && ...);
+        }
+        template <bool AtDriver, std::size_t I>
+        bool match_term(Entity e, std::uint32_t driver_index, std::uint32_t& out) const {
+            constexpr detail::TermKind kind = TraitsAt<I>::kind;
+            if constexpr (kind == detail::TermKind::entity) {
+                return true;
+            } else {
+                const auto& view = std::get<I>(views);
+                if constexpr (kind == detail::TermKind::without) {
+                    return view.index_of_alive(e) == NO_INDEX;
+                } else if constexpr (kind == detail::TermKind::optional || kind == detail::TermKind::has) {
+                    out = view.index_of_alive(e);
+                    return true;
+                } else {
+                    if constexpr (AtDriver && REQUIRED == 1) {
+                        out = driver_index;
+                    } else {
+                        out = view.index_of_alive(e);
+                    }
+                    if (out == NO_INDEX) return false;
+                    if constexpr (kind == detail::TermKind::changed) {
+                        return tick_is_newer(view.ticks[out], ticks.last_run, ticks.this_run);
+                    } else {
+                        return true;
+                    }
+                }
+            }
+        }
+
+        Item fetch(Entity e, const Indices& idx) const {
+            return fetch_data(e, idx, std::make_index_sequence<DATA.size()>{});
+        }
+        template <std::size_t... J>
+        Item fetch_data(Entity e, const Indices& idx, std::index_sequence<J...>) const {
+            return Item(fetch_term<DATA[J]>(e, idx[DATA[J]])...);
+        }
+        // In a dense-only pass every component term sits at the driver's index.
+        Item fetch_dense(std::uint32_t i) const {
+            return fetch_dense_data(i, std::make_index_sequence<DATA.size()>{});
+        }
+        template <std::size_t... J>
+        Item fetch_dense_data(std::uint32_t i, std::index_sequence<J...>) const {
+            return Item(fetch_term<DATA[J]>(
+                TraitsAt<DATA[J]>::kind == detail::TermKind::entity ? driver[i] : Entity{}, i)...);
+        }
+        template <std::size_t I>
+        typename TraitsAt<I>::Item fetch_term(Entity e, std::uint32_t d) const {
+            using Tr = TraitsAt<I>;
+            constexpr detail::TermKind kind = Tr::kind;
+            if constexpr (kind == detail::TermKind::entity) {
+                return e;
+            } else if constexpr (kind == detail::TermKind::has) {
+                return d != NO_INDEX;
+            } else {
+                const auto& view = std::get<I>(views);
+                if constexpr (kind == detail::TermKind::required) {
+                    if constexpr (Tr::writes) view.mark_changed(d, ticks.this_run);
+                    return view.at(d);
+                } else {
+                    if (d == NO_INDEX) return nullptr;
+                    if constexpr (Tr::writes) view.mark_changed(d, ticks.this_run);
+                    return &view.at(d);
+                }
+            }
+        }
+    };
+
+  public:
     class iterator {
       public:
         using value_type = Item;
         using difference_type = std::ptrdiff_t;
         iterator() = default;
-        iterator(const Query* q, std::size_t i, std::size_t end) : q_(q), i_(i), end_(end) { settle(); }
-        Item operator*() const { return q_->fetch(entity_, idx_); }
+        Item operator*() const {
+            if constexpr (DENSE_ONLY) {
+                return cursor_.fetch_dense(i_);
+            } else {
+                return cursor_.fetch(entity_, idx_);
+            }
+        }
         iterator& operator++() {
             ++i_;
             settle();
@@ -191,18 +327,25 @@ class Query {
         bool operator==(const iterator& o) const { return i_ == o.i_; }
 
       private:
-        void settle() {
-            while (i_ < end_ && !q_->match_at(i_, entity_, idx_)) ++i_;
+        friend class Query;
+        iterator(const Cursor& c, std::uint32_t i, std::uint32_t end) : cursor_(c), i_(i), end_(end) {
+            settle();
         }
-        const Query* q_ = nullptr;
-        std::size_t i_ = 0;
-        std::size_t end_ = 0;
+        explicit iterator(std::uint32_t end) : i_(end), end_(end) {}
+        void settle() {
+            if constexpr (!DENSE_ALL) {
+                while (i_ < end_ && !cursor_.match_at(i_, entity_, idx_)) ++i_;
+            }
+        }
+        Cursor cursor_;
+        std::uint32_t i_ = 0;
+        std::uint32_t end_ = 0;
         Entity entity_;
-        std::array<std::uint32_t, N> idx_{};
+        Indices idx_{};
     };
 
-    iterator begin() const { return iterator(this, 0, extent()); }
-    iterator end() const { return iterator(this, extent(), extent()); }
+    iterator begin() const { return iterator(cursor(), 0, extent()); }
+    iterator end() const { return iterator(extent()); }
 
     template <class F>
     void each(F&& f) const {
@@ -217,13 +360,15 @@ class Query {
 
     // The entity's item when it matches every term.
     MaybeItem get(Entity e) const {
-        std::array<std::uint32_t, N> idx{};
-        if (empty_ || !world_->is_alive(e) || !match_entity(e, idx)) return MaybeItem{};
-        return wrap(fetch(e, idx));
+        Indices idx{};
+        if (empty_ || !world_->is_alive(e)) return MaybeItem{};
+        const Cursor c = cursor();
+        if (!c.match_entity(e, idx)) return MaybeItem{};
+        return wrap(c.fetch(e, idx));
     }
     bool contains(Entity e) const {
-        std::array<std::uint32_t, N> idx{};
-        return !empty_ && world_->is_alive(e) && match_entity(e, idx);
+        Indices idx{};
+        return !empty_ && world_->is_alive(e) && cursor().match_entity(e, idx);
     }
 
     std::size_t count() const {
@@ -266,110 +411,36 @@ class Query {
             if constexpr (detail::is_required_term<TermAt<I>>) {
                 if (s == nullptr) {
                     empty_ = true;
-                } else if (driver_ == nullptr || s->size() < driver_->size()) {
-                    driver_ = &s->entities();
-                    driver_storage_ = s;
+                } else if (driver_entities_ == nullptr || s->size() < driver_entities_->size()) {
+                    driver_entities_ = &s->entities();
                 }
             }
         }
     }
 
-    std::size_t extent() const {
+    Cursor cursor() const {
+        Cursor c;
+        views_into(c, std::make_index_sequence<N>{});
+        c.driver = driver_entities_ != nullptr ? driver_entities_->data() : nullptr;
+        c.slots = &world_->entities();
+        c.ticks = ticks_;
+        return c;
+    }
+    template <std::size_t... I>
+    void views_into(Cursor& c, std::index_sequence<I...>) const {
+        ((view_into<I>(c)), ...);
+    }
+    template <std::size_t I>
+    void view_into(Cursor& c) const {
+        if constexpr (TraitsAt<I>::kind != detail::TermKind::entity) {
+            if (auto* s = std::get<I>(storages_)) std::get<I>(c.views) = s->view();
+        }
+    }
+
+    std::uint32_t extent() const {
         if (empty_) return 0;
-        return driver_ != nullptr ? driver_->size() : world_->entities().slot_count();
-    }
-
-    bool match_at(std::size_t i, Entity& e, std::array<std::uint32_t, N>& idx) const {
-        if constexpr (DENSE_ONLY) {
-            return match_dense(static_cast<std::uint32_t>(i), idx, std::make_index_sequence<N>{});
-        }
-        if (driver_ != nullptr) {
-            e = (*driver_)[i];
-        } else {
-            const auto slot = static_cast<std::uint32_t>(i);
-            if (!world_->entities().slot_alive(slot)) return false;
-            e = world_->entities().slot_entity(slot);
-        }
-        return match_terms(e, static_cast<std::uint32_t>(i), idx, std::make_index_sequence<N>{});
-    }
-    // For ids from outside: only live ones reach here (get / contains check first).
-    bool match_entity(Entity e, std::array<std::uint32_t, N>& idx) const {
-        return match_terms(e, NO_INDEX, idx, std::make_index_sequence<N>{});
-    }
-
-    template <std::size_t... I>
-    bool match_dense(std::uint32_t i, std::array<std::uint32_t, N>& idx, std::index_sequence<I...>) const {
-        return (match_dense_term<I>(i, idx[I]) && ...);
-    }
-    template <std::size_t I>
-    bool match_dense_term(std::uint32_t i, std::uint32_t& out) const {
-        out = i;
-        if constexpr (TraitsAt<I>::kind == detail::TermKind::changed) {
-            return tick_is_newer(std::get<I>(storages_)->tick_at(i), ticks_.last_run, ticks_.this_run);
-        } else {
-            return true;
-        }
-    }
-
-    template <std::size_t... I>
-    bool match_terms(Entity e, std::uint32_t driver_index, std::array<std::uint32_t, N>& idx,
-                     std::index_sequence<I...>) const {
-        return (match_term<I>(e, driver_index, idx[I]) && ...);
-    }
-
-    template <std::size_t I>
-    bool match_term(Entity e, std::uint32_t driver_index, std::uint32_t& out) const {
-        using Tr = TraitsAt<I>;
-        constexpr detail::TermKind kind = Tr::kind;
-        if constexpr (kind == detail::TermKind::entity) {
-            return true;
-        } else {
-            const auto* s = std::get<I>(storages_);
-            if constexpr (kind == detail::TermKind::without) {
-                return s == nullptr || s->index_of_alive(e) == NO_INDEX;
-            } else if constexpr (kind == detail::TermKind::optional || kind == detail::TermKind::has) {
-                out = s == nullptr ? NO_INDEX : s->index_of_alive(e);
-                return true;
-            } else {
-                out = (driver_index != NO_INDEX && static_cast<const void*>(s) == driver_storage_)
-                          ? driver_index
-                          : s->index_of_alive(e);
-                if (out == NO_INDEX) return false;
-                if constexpr (kind == detail::TermKind::changed) {
-                    return tick_is_newer(s->tick_at(out), ticks_.last_run, ticks_.this_run);
-                } else {
-                    return true;
-                }
-            }
-        }
-    }
-
-    Item fetch(Entity e, const std::array<std::uint32_t, N>& idx) const {
-        return fetch_data(e, idx, std::make_index_sequence<DATA.size()>{});
-    }
-    template <std::size_t... J>
-    Item fetch_data(Entity e, const std::array<std::uint32_t, N>& idx, std::index_sequence<J...>) const {
-        return Item(fetch_term<DATA[J]>(e, idx[DATA[J]])...);
-    }
-    template <std::size_t I>
-    typename TraitsAt<I>::Item fetch_term(Entity e, std::uint32_t d) const {
-        using Tr = TraitsAt<I>;
-        constexpr detail::TermKind kind = Tr::kind;
-        if constexpr (kind == detail::TermKind::entity) {
-            return e;
-        } else if constexpr (kind == detail::TermKind::has) {
-            return d != NO_INDEX;
-        } else {
-            auto* s = std::get<I>(storages_);
-            if constexpr (kind == detail::TermKind::required) {
-                if constexpr (Tr::writes) s->tick_at(d) = ticks_.this_run;
-                return s->at(d);
-            } else {
-                if (d == NO_INDEX) return nullptr;
-                if constexpr (Tr::writes) s->tick_at(d) = ticks_.this_run;
-                return &s->at(d);
-            }
-        }
+        return static_cast<std::uint32_t>(driver_entities_ != nullptr ? driver_entities_->size()
+                                                                      : world_->entities().slot_count());
     }
 
     static MaybeItem wrap(Item&& item) {
@@ -383,8 +454,7 @@ class Query {
     World* world_;
     SystemTicks ticks_;
     std::tuple<typename detail::TermStorage<Terms>::type...> storages_{};
-    const std::vector<Entity>* driver_ = nullptr;
-    const void* driver_storage_ = nullptr;
+    const std::vector<Entity>* driver_entities_ = nullptr;
     bool empty_ = false;
 };
 

@@ -3,6 +3,7 @@
 // empty marker types) and each value's change tick side by side, so iteration walks contiguous memory.
 // Removal swaps the last element into the hole: iteration order is a pure function of the operations done.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -19,6 +20,34 @@ inline constexpr std::uint32_t NO_INDEX = std::numeric_limits<std::uint32_t>::ma
 template <class T>
 inline constexpr bool is_marker_v = std::is_empty_v<T>;
 
+// Raw pointers into one storage for a pass that changes no storage's membership (queries take one when
+// iteration starts). The default view stands for a storage that does not exist: it finds nothing.
+template <class T>
+struct StorageView {
+    const std::uint32_t* sparse = nullptr;
+    std::size_t sparse_size = 0;
+    Tick* ticks = nullptr;
+    T* values = nullptr;  // for markers: the one shared value
+
+    // For an entity known to be alive: removal and despawn clear the sparse entry, so a live entity's slot
+    // can only point at that entity, and the generation check can be skipped.
+    std::uint32_t index_of_alive(Entity e) const {
+        return e.index < sparse_size ? sparse[e.index] : NO_INDEX;
+    }
+    T& at(std::uint32_t d) const {
+        if constexpr (is_marker_v<T>) {
+            (void)d;
+            return *values;
+        } else {
+            return values[d];
+        }
+    }
+    // Leaves a stamp that is already current untouched, so a repeated pass in the same tick only reads it.
+    void mark_changed(std::uint32_t d, Tick tick) const {
+        if (ticks[d] != tick) ticks[d] = tick;
+    }
+};
+
 template <class T>
 class ComponentStorage {
   public:
@@ -31,11 +60,6 @@ class ComponentStorage {
         return (d != NO_INDEX && entities_[d] == e) ? d : NO_INDEX;
     }
     bool contains(Entity e) const { return index_of(e) != NO_INDEX; }
-    // For an entity known to be alive: removal and despawn clear the sparse entry, so a live entity's slot
-    // can only point at that entity, and the generation check can be skipped.
-    std::uint32_t index_of_alive(Entity e) const {
-        return e.index < sparse_.size() ? sparse_[e.index] : NO_INDEX;
-    }
 
     // Inserts or replaces; either way the value counts as changed at `tick`.
     template <class U>
@@ -97,6 +121,16 @@ class ComponentStorage {
     const T& at(std::uint32_t d) const { return const_cast<ComponentStorage*>(this)->at(d); }
     Tick& tick_at(std::uint32_t d) { return ticks_[d]; }
     Tick tick_at(std::uint32_t d) const { return ticks_[d]; }
+
+    StorageView<T> view() {
+        T* values = nullptr;
+        if constexpr (is_marker_v<T>) {
+            values = &marker_;
+        } else {
+            values = values_.data();
+        }
+        return StorageView<T>{sparse_.data(), sparse_.size(), ticks_.data(), values};
+    }
 
     void clamp_ticks(Tick now) {
         for (Tick& t : ticks_) t = clamp_tick(t, now);
