@@ -63,18 +63,20 @@ void BM_GroundHeight(benchmark::State& state) {
 }
 BENCHMARK(BM_GroundHeight)->Unit(benchmark::kMicrosecond);
 
-// The placement preview's test along the road, with 50 houses standing.
+// The placement preview's test across one row, with 50 houses standing: row 498 runs along the road,
+// row 420 lies on open grass with no road in reach (every spot walks its whole ring).
 void BM_HouseSpotValid(benchmark::State& state) {
     game::baked_map();
+    const auto row = static_cast<int32_t>(state.range(0));
     std::vector<game::Footprint> houses;
     for (int32_t i = 0; i < 50; ++i) houses.push_back({80 + (i % 25) * 6, 486 + (i / 25) * 14, 2, 3});
     for (auto _ : state) {
         int valid = 0;
-        for (int32_t x = 70; x < 250; ++x) valid += game::house_spot_valid({x, 498, 4, 6}, houses) ? 1 : 0;
+        for (int32_t x = 70; x < 250; ++x) valid += game::house_spot_valid({x, row, 4, 6}, houses) ? 1 : 0;
         benchmark::DoNotOptimize(valid);
     }
     state.SetItemsProcessed(state.iterations() * 180);
 }
-BENCHMARK(BM_HouseSpotValid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HouseSpotValid)->Arg(498)->Arg(420)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

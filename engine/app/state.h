@@ -43,13 +43,7 @@ ScheduleLabel on_exit(S s) {
     return ScheduleLabel(ScheduleLabel::Kind::OnExit, type_id<S>(), static_cast<std::int64_t>(s));
 }
 
-// Run condition: the state machine exists and is in `s`.
-template <class S>
-Condition in_state(S s) {
-    return to_condition([s](std::optional<Res<State<S>>> state) { return state && (*state)->current == s; });
-}
-
-// Run condition: the state machine is in any of the given states.
+// Run condition: the state machine exists and is in any of the given states.
 template <class S, class... More>
 Condition in_any_state(S first, More... more) {
     const std::array<S, 1 + sizeof...(More)> states{first, more...};
@@ -60,6 +54,12 @@ Condition in_any_state(S first, More... more) {
         }
         return false;
     });
+}
+
+// Run condition: the state machine exists and is in `s`.
+template <class S>
+Condition in_state(S s) {
+    return in_any_state(s);
 }
 
 }  // namespace engine

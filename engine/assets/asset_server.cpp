@@ -52,6 +52,11 @@ bool is_gltf_file(std::string_view file) {
     return ext == ".glb" || ext == ".gltf";
 }
 
+// The key of a sub-asset in the label table: "file#label", or the file alone for the whole file.
+std::string label_key(const std::string& file, const std::string& label) {
+    return label.empty() ? file : file + "#" + label;
+}
+
 bool has_number_label(std::string_view label, std::string_view prefix) {
     if (!label.starts_with(prefix) || label.size() == prefix.size()) return false;
     return label.substr(prefix.size()).find_first_not_of("0123456789") == std::string_view::npos;
@@ -158,8 +163,7 @@ struct AssetServer::State {
     // The live handle of `file#label`, or a new one registered as loaded.
     template <class T>
     Handle<T> handle_for(const std::string& file, const std::string& label) {
-        const std::string key = label.empty() ? file : file + "#" + label;
-        LabelEntry& entry = labels[key];
+        LabelEntry& entry = labels[label_key(file, label)];
         std::shared_ptr<const detail::HandleCore> core = entry.handle.lock();
         if (!core) {
             core = std::make_shared<const detail::HandleCore>(detail::HandleCore{AssetId::next()});
@@ -285,7 +289,7 @@ std::shared_ptr<const detail::HandleCore> AssetServer::request(std::string_view 
     const std::size_t hash = path.find('#');
     const std::string file(path.substr(0, hash));
     const std::string label(hash == std::string_view::npos ? std::string_view{} : path.substr(hash + 1));
-    const std::string key = label.empty() ? file : file + "#" + label;
+    const std::string key = label_key(file, label);
 
     std::lock_guard lock(state_->mutex);
     LabelEntry& entry = state_->labels[key];

@@ -23,7 +23,6 @@ class Messages {
 
     // Id one past the newest message.
     std::uint64_t end_id() const { return current_.start_id + current_.items.size(); }
-    std::size_t len() const { return previous_.items.size() + current_.items.size(); }
 
     // Unread messages for a cursor, oldest first.
     std::span<const T> unread_older(std::uint64_t cursor) const { return unread(previous_, cursor); }

@@ -89,9 +89,26 @@ namespace detail {
 [[noreturn]] void throw_missing_resource(std::string_view system, std::string_view type);
 [[noreturn]] void throw_missing_messages(std::string_view system, std::string_view type);
 
+// Res<T> or ResMut<T> over the resource's slot; nothing when the resource does not exist.
+template <template <class> class Access, class T>
+std::optional<Access<T>> fetch_resource(World& world, const SystemContext& ctx) {
+    ResourceSlot* slot = world.find_resource_slot(type_id<T>());
+    if (slot == nullptr) return std::nullopt;
+    return Access<T>(*static_cast<T*>(slot->ptr), *slot, ctx.ticks);
+}
+
+template <template <class> class Access, class T>
+Access<T> require_resource(World& world, const SystemContext& ctx) {
+    std::optional<Access<T>> access = fetch_resource<Access, T>(world, ctx);
+    if (!access) throw_missing_resource(ctx.name, type_name<T>());
+    return *access;
+}
+
 template <class T>
-ResourceSlot* find_slot(World& world) {
-    return world.find_resource_slot(type_id<T>());
+Messages<T>& require_messages(World& world, const SystemContext& ctx) {
+    ResourceSlot* slot = world.find_resource_slot(type_id<Messages<T>>());
+    if (slot == nullptr) throw_missing_messages(ctx.name, type_name<T>());
+    return *static_cast<Messages<T>*>(slot->ptr);
 }
 }  // namespace detail
 
@@ -99,9 +116,7 @@ template <class T>
 struct ParamTraits<Res<T>> {
     using State = NoParamState;
     static Res<T> fetch(State&, World& world, const SystemContext& ctx) {
-        ResourceSlot* slot = detail::find_slot<T>(world);
-        if (slot == nullptr) detail::throw_missing_resource(ctx.name, type_name<T>());
-        return Res<T>(*static_cast<const T*>(slot->ptr), *slot, ctx.ticks);
+        return detail::require_resource<Res, T>(world, ctx);
     }
 };
 
@@ -109,9 +124,7 @@ template <class T>
 struct ParamTraits<ResMut<T>> {
     using State = NoParamState;
     static ResMut<T> fetch(State&, World& world, const SystemContext& ctx) {
-        ResourceSlot* slot = detail::find_slot<T>(world);
-        if (slot == nullptr) detail::throw_missing_resource(ctx.name, type_name<T>());
-        return ResMut<T>(*static_cast<T*>(slot->ptr), *slot, ctx.ticks);
+        return detail::require_resource<ResMut, T>(world, ctx);
     }
 };
 
@@ -119,9 +132,7 @@ template <class T>
 struct ParamTraits<std::optional<Res<T>>> {
     using State = NoParamState;
     static std::optional<Res<T>> fetch(State&, World& world, const SystemContext& ctx) {
-        ResourceSlot* slot = detail::find_slot<T>(world);
-        if (slot == nullptr) return std::nullopt;
-        return Res<T>(*static_cast<const T*>(slot->ptr), *slot, ctx.ticks);
+        return detail::fetch_resource<Res, T>(world, ctx);
     }
 };
 
@@ -129,9 +140,7 @@ template <class T>
 struct ParamTraits<std::optional<ResMut<T>>> {
     using State = NoParamState;
     static std::optional<ResMut<T>> fetch(State&, World& world, const SystemContext& ctx) {
-        ResourceSlot* slot = detail::find_slot<T>(world);
-        if (slot == nullptr) return std::nullopt;
-        return ResMut<T>(*static_cast<T*>(slot->ptr), *slot, ctx.ticks);
+        return detail::fetch_resource<ResMut, T>(world, ctx);
     }
 };
 
@@ -174,9 +183,7 @@ template <class T>
 struct ParamTraits<MessageWriter<T>> {
     using State = NoParamState;
     static MessageWriter<T> fetch(State&, World& world, const SystemContext& ctx) {
-        ResourceSlot* slot = detail::find_slot<Messages<T>>(world);
-        if (slot == nullptr) detail::throw_missing_messages(ctx.name, type_name<T>());
-        return MessageWriter<T>(*static_cast<Messages<T>*>(slot->ptr));
+        return MessageWriter<T>(detail::require_messages<T>(world, ctx));
     }
 };
 
@@ -186,9 +193,7 @@ struct ParamTraits<MessageReader<T>> {
         std::uint64_t cursor = 0;
     };
     static MessageReader<T> fetch(State& s, World& world, const SystemContext& ctx) {
-        ResourceSlot* slot = detail::find_slot<Messages<T>>(world);
-        if (slot == nullptr) detail::throw_missing_messages(ctx.name, type_name<T>());
-        return MessageReader<T>(*static_cast<const Messages<T>*>(slot->ptr), s.cursor);
+        return MessageReader<T>(detail::require_messages<T>(world, ctx), s.cursor);
     }
 };
 

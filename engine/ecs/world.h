@@ -142,7 +142,7 @@ class World {
     // Creates the resource with its default value unless it exists.
     template <class T>
     T& init_resource() {
-        if (T* existing = get_resource_raw<T>()) return *existing;
+        if (ResourceSlot* existing = find_resource_slot(type_id<T>())) return *static_cast<T*>(existing->ptr);
         return insert_resource(T{});
     }
     template <class T>
@@ -157,10 +157,10 @@ class World {
     // Marks the resource changed.
     template <class T>
     T* get_resource_mut() {
-        const TypeId id = type_id<T>();
-        if (id >= resources_.size() || resources_[id].ptr == nullptr) return nullptr;
-        resources_[id].changed = change_tick_;
-        return static_cast<T*>(resources_[id].ptr);
+        ResourceSlot* slot = find_resource_slot(type_id<T>());
+        if (slot == nullptr) return nullptr;
+        slot->changed = change_tick_;
+        return static_cast<T*>(slot->ptr);
     }
     template <class T>
     const T& resource() const {
@@ -176,11 +176,10 @@ class World {
     }
     template <class T>
     bool remove_resource() {
-        const TypeId id = type_id<T>();
-        if (id >= resources_.size() || resources_[id].ptr == nullptr) return false;
-        ResourceSlot& slot = resources_[id];
-        slot.destroy(slot.ptr);
-        slot = ResourceSlot{};
+        ResourceSlot* slot = find_resource_slot(type_id<T>());
+        if (slot == nullptr) return false;
+        slot->destroy(slot->ptr);
+        *slot = ResourceSlot{};
         return true;
     }
     // Null when the resource does not exist.
@@ -239,11 +238,6 @@ class World {
         static_assert(!std::is_same_v<T, Parent> && !std::is_same_v<T, Children>,
                       "link entities with add_child / set_parent, not by inserting Parent or Children");
         storage<T>().insert_new(e, std::forward<C>(component), change_tick_);
-    }
-    template <class T>
-    T* get_resource_raw() {
-        const TypeId id = type_id<T>();
-        return id < resources_.size() ? static_cast<T*>(resources_[id].ptr) : nullptr;
     }
     ResourceSlot& resource_slot(TypeId id) {
         if (id >= resources_.size()) resources_.resize(std::size_t{id} + 1);

@@ -79,6 +79,15 @@ spdlog::level::level_enum spdlog_level(Level level) {
     return spdlog::level::info;
 }
 
+// Tells every output that listens through `hook` about a span.
+template <class Hook, class Arg>
+void notify_spans(const Dispatch& d, Hook LogOutput::*hook, const Arg& arg) {
+    if (!d.spans_heard) return;
+    for (const LogOutput& o : d.outputs) {
+        if (o.*hook) (o.*hook)(arg);
+    }
+}
+
 thread_local std::vector<const SpanRecord*> t_span_stack;
 std::atomic<std::uint64_t> g_next_span_id{1};
 
@@ -123,10 +132,7 @@ Span::Span(Level level, std::string_view target, std::string_view name, std::vec
     record_ =
         std::make_unique<SpanRecord>(SpanRecord{g_next_span_id.fetch_add(1, std::memory_order_relaxed), level,
                                                 std::string(target), std::string(name), std::move(fields)});
-    if (!d->spans_heard) return;
-    for (const LogOutput& o : d->outputs) {
-        if (o.on_new_span) o.on_new_span(*record_);
-    }
+    notify_spans(*d, &LogOutput::on_new_span, *record_);
 }
 
 Span& Span::operator=(Span&& o) noexcept {
@@ -143,12 +149,7 @@ Span::~Span() {
 
 void Span::close() {
     if (!record_) return;
-    const auto d = current();
-    if (d->spans_heard) {
-        for (const LogOutput& o : d->outputs) {
-            if (o.on_close) o.on_close(record_->id);
-        }
-    }
+    notify_spans(*current(), &LogOutput::on_close, record_->id);
     record_.reset();
 }
 
@@ -159,11 +160,7 @@ SpanGuard Span::enter() const {
 SpanGuard::SpanGuard(const SpanRecord* record) : record_(record) {
     if (record_ == nullptr) return;
     t_span_stack.push_back(record_);
-    const auto d = current();
-    if (!d->spans_heard) return;
-    for (const LogOutput& o : d->outputs) {
-        if (o.on_enter) o.on_enter(record_->id);
-    }
+    notify_spans(*current(), &LogOutput::on_enter, record_->id);
 }
 
 SpanGuard::~SpanGuard() {
@@ -175,11 +172,7 @@ SpanGuard::~SpanGuard() {
                it != t_span_stack.rend()) {
         t_span_stack.erase(std::next(it).base());
     }
-    const auto d = current();
-    if (!d->spans_heard) return;
-    for (const LogOutput& o : d->outputs) {
-        if (o.on_exit) o.on_exit(record_->id);
-    }
+    notify_spans(*current(), &LogOutput::on_exit, record_->id);
 }
 
 }  // namespace engine::log

@@ -74,12 +74,14 @@ GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh) {
 }
 
 void destroy_mesh(GpuMeshes& meshes, GpuMeshHandle handle) {
-    const std::optional<GpuMesh> gpu = meshes.remove(handle);
-    if (!gpu) return;
-    glDeleteVertexArrays(1, &gpu->vao);
-    glDeleteBuffers(1, &gpu->vertex_buffer);
-    if (gpu->index_buffer) glDeleteBuffers(1, &gpu->index_buffer);
-    if (gpu->skin_buffer) glDeleteBuffers(1, &gpu->skin_buffer);
+    if (const std::optional<GpuMesh> gpu = meshes.remove(handle)) delete_gl_objects(*gpu);
+}
+
+void delete_gl_objects(const GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vertex_buffer);
+    if (mesh.index_buffer) glDeleteBuffers(1, &mesh.index_buffer);
+    if (mesh.skin_buffer) glDeleteBuffers(1, &mesh.skin_buffer);
 }
 
 void draw_gpu_mesh(const GpuMesh& mesh) {
@@ -88,6 +90,15 @@ void draw_gpu_mesh(const GpuMesh& mesh) {
         glDrawElements(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr);
     } else {
         glDrawArrays(GL_TRIANGLES, 0, mesh.index_count);
+    }
+}
+
+void set_cull_mode(CullMode mode) {
+    if (mode == CullMode::None) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
     }
 }
 

@@ -39,8 +39,14 @@ GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh);
 void destroy_mesh(GpuMeshes& meshes, GpuMeshHandle handle);
 // Draws the whole mesh with the bound program.
 void draw_gpu_mesh(const GpuMesh& mesh);
+// Face culling for the next draws, as a material asks for it.
+void set_cull_mode(CullMode mode);
 
 GpuTextureHandle upload_image(GpuTextures& textures, const Image& image);
 void destroy_texture(GpuTextures& textures, GpuTextureHandle handle);
+
+// Deletes the GL objects behind a pool entry (the pool itself is left to the caller).
+void delete_gl_objects(const GpuMesh& mesh);
+void delete_gl_objects(const GpuTexture& texture);
 
 }  // namespace engine

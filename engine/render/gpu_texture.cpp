@@ -67,9 +67,7 @@ GpuTextureHandle upload_image(GpuTextures& textures, const Image& image) {
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
-            glDeleteFramebuffers(1, &gpu.framebuffer);
-            glDeleteRenderbuffers(1, &gpu.depth_buffer);
-            glDeleteTextures(1, &gpu.texture);
+            delete_gl_objects(gpu);
             return {};
         }
     }
@@ -77,11 +75,13 @@ GpuTextureHandle upload_image(GpuTextures& textures, const Image& image) {
 }
 
 void destroy_texture(GpuTextures& textures, GpuTextureHandle handle) {
-    const std::optional<GpuTexture> gpu = textures.remove(handle);
-    if (!gpu) return;
-    if (gpu->framebuffer) glDeleteFramebuffers(1, &gpu->framebuffer);
-    if (gpu->depth_buffer) glDeleteRenderbuffers(1, &gpu->depth_buffer);
-    glDeleteTextures(1, &gpu->texture);
+    if (const std::optional<GpuTexture> gpu = textures.remove(handle)) delete_gl_objects(*gpu);
+}
+
+void delete_gl_objects(const GpuTexture& texture) {
+    if (texture.framebuffer) glDeleteFramebuffers(1, &texture.framebuffer);
+    if (texture.depth_buffer) glDeleteRenderbuffers(1, &texture.depth_buffer);
+    glDeleteTextures(1, &texture.texture);
 }
 
 }  // namespace engine

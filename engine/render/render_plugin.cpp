@@ -71,24 +71,23 @@ GpuProgramHandle program_copy(RenderContext& c, const Assets<Shader>& shaders, A
     return copy.handle;
 }
 
+template <class T, class G, class Destroy>
+void free_released_copies(std::unordered_map<AssetId, GpuCopy<G>>& copies, const Assets<T>& store,
+                          Destroy&& destroy) {
+    std::erase_if(copies, [&](const auto& kv) {
+        if (store.contains(kv.first)) return false;
+        destroy(kv.second.handle);
+        return true;
+    });
+}
+
 // GPU copies of assets that left their store are freed.
 void free_released(RenderContext& c, const Assets<Mesh>& meshes, const Assets<Image>& images,
                    const Assets<Shader>& shaders) {
-    std::erase_if(c.meshes, [&](const auto& kv) {
-        if (meshes.contains(kv.first)) return false;
-        destroy_mesh(c.renderer.meshes, kv.second.handle);
-        return true;
-    });
-    std::erase_if(c.images, [&](const auto& kv) {
-        if (images.contains(kv.first)) return false;
-        destroy_texture(c.renderer.textures, kv.second.handle);
-        return true;
-    });
-    std::erase_if(c.programs, [&](const auto& kv) {
-        if (shaders.contains(kv.first)) return false;
-        destroy_program(c.renderer, kv.second.handle);
-        return true;
-    });
+    free_released_copies(c.meshes, meshes, [&](GpuMeshHandle h) { destroy_mesh(c.renderer.meshes, h); });
+    free_released_copies(c.images, images,
+                         [&](GpuTextureHandle h) { destroy_texture(c.renderer.textures, h); });
+    free_released_copies(c.programs, shaders, [&](GpuProgramHandle h) { destroy_program(c.renderer, h); });
 }
 
 // Adds one draw item, registering its material in the frame on first use.
@@ -137,6 +136,32 @@ struct FrameBuilder {
     }
 };
 
+const StandardMaterial& base_of(const StandardMaterial& material) {
+    return material;
+}
+
+const StandardMaterial& base_of(const ExtendedMaterial& material) {
+    return material.base;
+}
+
+// Adds the visible entities whose material is a `MaterialComponent`; `program_of` picks a material's program.
+template <class MaterialComponent, class Material, class ProgramOf>
+void add_items(World& world, FrameBuilder& builder, const Assets<Mesh>& meshes,
+               const Assets<Material>& materials, ProgramOf&& program_of) {
+    for (auto [mesh, material, global, visibility, skin, no_cast, no_receive] :
+         world.query<const Mesh3d&, const MaterialComponent&, const GlobalTransform&,
+                     const InheritedVisibility*, const SkinnedMesh*, Has<NotShadowCaster>,
+                     Has<NotShadowReceiver>>()) {
+        if (visibility && !visibility->visible) continue;
+        const Material* m = materials.get(material.handle);
+        if (!m) continue;
+        const GpuMeshHandle gpu_mesh = mesh_copy(builder.context, meshes, mesh.handle.id());
+        if (!gpu_mesh.is_valid()) continue;
+        builder.add(material.handle.id(), base_of(*m), program_of(*m), gpu_mesh, global.matrix);
+        builder.set_entity_extras(world, skin, no_cast, no_receive);
+    }
+}
+
 }  // namespace
 
 void extract_frame(World& world, RenderContext& context) {
@@ -155,32 +180,12 @@ void extract_frame(World& world, RenderContext& context) {
     frame.lights = SceneLights{};
     FrameBuilder builder{context, images, {}};
 
-    for (auto [mesh, material, global, visibility, skin, no_cast, no_receive] :
-         world.query<const Mesh3d&, const MeshMaterial3d&, const GlobalTransform&, const InheritedVisibility*,
-                     const SkinnedMesh*, Has<NotShadowCaster>, Has<NotShadowReceiver>>()) {
-        if (visibility && !visibility->visible) continue;
-        const StandardMaterial* m = materials.get(material.handle);
-        if (!m) continue;
-        const GpuMeshHandle gpu_mesh = mesh_copy(context, meshes, mesh.handle.id());
-        if (!gpu_mesh.is_valid()) continue;
-        builder.add(material.handle.id(), *m, {}, gpu_mesh, global.matrix);
-        builder.set_entity_extras(world, skin, no_cast, no_receive);
-    }
-    for (auto [mesh, material, global, visibility, skin, no_cast, no_receive] :
-         world.query<const Mesh3d&, const ExtendedMaterial3d&, const GlobalTransform&,
-                     const InheritedVisibility*, const SkinnedMesh*, Has<NotShadowCaster>,
-                     Has<NotShadowReceiver>>()) {
-        if (visibility && !visibility->visible) continue;
-        const ExtendedMaterial* m = extended.get(material.handle);
-        if (!m) continue;
-        const GpuMeshHandle gpu_mesh = mesh_copy(context, meshes, mesh.handle.id());
-        if (!gpu_mesh.is_valid()) continue;
-        const GpuProgramHandle program = m->fragment_shader.is_valid()
-                                             ? program_copy(context, shaders, m->fragment_shader.id())
-                                             : GpuProgramHandle{};
-        builder.add(material.handle.id(), m->base, program, gpu_mesh, global.matrix);
-        builder.set_entity_extras(world, skin, no_cast, no_receive);
-    }
+    add_items<MeshMaterial3d>(world, builder, meshes, materials,
+                              [](const StandardMaterial&) { return GpuProgramHandle{}; });
+    add_items<ExtendedMaterial3d>(world, builder, meshes, extended, [&](const ExtendedMaterial& m) {
+        return m.fragment_shader.is_valid() ? program_copy(context, shaders, m.fragment_shader.id())
+                                            : GpuProgramHandle{};
+    });
 
     extract_custom_items(world, context);
 

@@ -87,17 +87,8 @@ bool init_renderer(Renderer& renderer, std::string& error) {
 }
 
 void shutdown_renderer(Renderer& renderer) {
-    renderer.meshes.for_each([](GpuMesh& m) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertex_buffer);
-        if (m.index_buffer) glDeleteBuffers(1, &m.index_buffer);
-        if (m.skin_buffer) glDeleteBuffers(1, &m.skin_buffer);
-    });
-    renderer.textures.for_each([](GpuTexture& t) {
-        if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
-        if (t.depth_buffer) glDeleteRenderbuffers(1, &t.depth_buffer);
-        glDeleteTextures(1, &t.texture);
-    });
+    renderer.meshes.for_each([](const GpuMesh& m) { delete_gl_objects(m); });
+    renderer.textures.for_each([](const GpuTexture& t) { delete_gl_objects(t); });
     renderer.programs.for_each([](GpuProgram& p) { destroy_program(p.program); });
     destroy_pass_queries(renderer.timings);
     destroy_shadow_map(renderer.shadow_map);
@@ -192,13 +183,7 @@ void set_material(const Renderer& renderer, const StandardUniforms& u, const Dra
     glUniform1i(u.alpha_mode, static_cast<GLint>(m.alpha_mode));
     glUniform1f(u.alpha_cutoff, m.alpha_cutoff);
     glUniform3fv(u.emissive, 1, glm::value_ptr(m.emissive.linear));
-
-    if (m.cull_mode == CullMode::None) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(m.cull_mode == CullMode::Back ? GL_BACK : GL_FRONT);
-    }
+    set_cull_mode(m.cull_mode);
 }
 
 void begin_view(const Renderer& renderer, const PlannedView& view) {

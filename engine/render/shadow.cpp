@@ -137,15 +137,6 @@ void ensure_allocated(ShadowMap& map) {
     map.allocated_size = map.size;
 }
 
-void set_cull_mode(CullMode mode) {
-    if (mode == CullMode::None) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
-    }
-}
-
 // What the shadow program reads of a material: masked ones need their alpha.
 void set_caster_material(const Renderer& renderer, const StandardUniforms& u, const DrawMaterial& m) {
     glUniform1i(u.alpha_mode, static_cast<GLint>(m.alpha_mode));

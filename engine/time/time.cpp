@@ -12,11 +12,10 @@ std::int64_t unix_time_secs() {
 
 void advance_time(Time& time, Instant at, const ManualTimeStep* step) {
     double delta = 0;
-    if (step != nullptr) {
-        delta = time.started ? step->seconds : 0.0;
-        at = time.started ? time.last_update + std::chrono::duration_cast<Instant::duration>(
-                                                   std::chrono::duration<double>(step->seconds))
-                          : at;
+    if (time.started && step != nullptr) {
+        delta = step->seconds;
+        at = time.last_update +
+             std::chrono::duration_cast<Instant::duration>(std::chrono::duration<double>(step->seconds));
     } else if (time.started) {
         delta = std::chrono::duration<double>(at - time.last_update).count();
     }

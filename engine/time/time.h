@@ -1,5 +1,5 @@
 #pragma once
-// Frame time. `Time` is updated first thing in every frame by TimePlugin: `delta` is the time since the
+// Frame time. `Time` is updated first thing in every frame by time_plugin: `delta` is the time since the
 // previous frame (0 in the first), `elapsed` the sum of all deltas. Tests make time deterministic by
 // inserting ManualTimeStep, which replaces the measured delta.
 #include <chrono>
@@ -25,12 +25,8 @@ struct Time {
     float delta = 0;     // seconds
     double elapsed = 0;  // seconds
     std::uint64_t frame_count = 0;
-    Instant startup = now();
     Instant last_update{};  // the instant of the latest update; none before the first
     bool started = false;
-
-    float delta_secs() const { return delta; }
-    double elapsed_secs() const { return elapsed; }
 };
 
 struct ManualTimeStep {
@@ -40,7 +36,7 @@ struct ManualTimeStep {
 // Advances `time` to `at`, or by exactly `step` seconds when given.
 void advance_time(Time& time, Instant at, const ManualTimeStep* step);
 
-// The system behind TimePlugin (Schedule::First); order after it to see this frame's time there.
+// The system behind time_plugin (Schedule::First); order after it to see this frame's time there.
 void update_time(ResMut<Time> time, std::optional<Res<ManualTimeStep>> step);
 
 // Adds Time and its update.

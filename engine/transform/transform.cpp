@@ -10,6 +10,18 @@
 
 namespace engine {
 
+namespace {
+
+// Written only when the value differs, so change detection on the component means it really changed.
+template <class T, class V>
+void write_if_different(World& world, Entity e, V T::*field, const V& value) {
+    const T* current = world.get<T>(e);
+    if (current == nullptr || current->*field == value) return;
+    if (T* writable = world.get_mut<T>(e)) writable->*field = value;
+}
+
+}  // namespace
+
 Transform& Transform::look_at(glm::vec3 target, glm::vec3 up_dir) {
     const glm::vec3 dir = target - translation;
     if (glm::dot(dir, dir) < 1e-12f) return *this;
@@ -47,11 +59,7 @@ void propagate_transforms(World& world) {
         while (!stack.empty()) {
             const auto [node, global] = stack.back();
             stack.pop_back();
-            // Written only when it moved, so change detection on GlobalTransform means something.
-            if (const GlobalTransform* g = world.get<GlobalTransform>(node);
-                g == nullptr || g->matrix != global) {
-                if (GlobalTransform* w = world.get_mut<GlobalTransform>(node)) w->matrix = global;
-            }
+            write_if_different(world, node, &GlobalTransform::matrix, global);
             if (const Children* kids = world.get<Children>(node)) {
                 for (auto it = kids->list.rbegin(); it != kids->list.rend(); ++it) {
                     if (const Transform* t = world.get<Transform>(*it))
@@ -81,10 +89,7 @@ void propagate_visibility(World& world) {
         while (!stack.empty()) {
             const auto [node, visible] = stack.back();
             stack.pop_back();
-            if (const InheritedVisibility* iv = world.get<InheritedVisibility>(node);
-                iv != nullptr && iv->visible != visible) {
-                if (InheritedVisibility* w = world.get_mut<InheritedVisibility>(node)) w->visible = visible;
-            }
+            write_if_different(world, node, &InheritedVisibility::visible, visible);
             if (const Children* kids = world.get<Children>(node)) {
                 for (Entity c : kids->list) stack.emplace_back(c, resolve(c, visible));
             }

@@ -1,6 +1,6 @@
 #pragma once
 // Local and global transforms. Transform is relative to the parent (or the world for a root);
-// GlobalTransform is written once per frame in PostUpdate by the propagation of TransformPlugin.
+// GlobalTransform is written once per frame in PostUpdate by the propagation of transform_plugin.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -44,13 +44,8 @@ struct Transform {
 struct GlobalTransform {
     glm::mat4 matrix{1.0f};
 
-    static GlobalTransform from(const Transform& t) { return GlobalTransform{t.compute_matrix()}; }
     glm::vec3 translation() const { return glm::vec3(matrix[3]); }
     glm::vec3 transform_point(glm::vec3 p) const { return glm::vec3(matrix * glm::vec4(p, 1.0f)); }
-    // This global transform followed by a local one (the child's global transform).
-    GlobalTransform mul_transform(const Transform& local) const {
-        return GlobalTransform{matrix * local.compute_matrix()};
-    }
     bool operator==(const GlobalTransform&) const = default;
 };
 

@@ -20,10 +20,6 @@ struct ListWriter {
         if (!list.commands.empty()) {
             const DrawCommand& last = list.commands.back();
             if (last.clip == clip && last.texture_kind == kind && last.texture == texture) return;
-            if (last.texture_kind == TextureKind::None && last.clip == clip && last.index_count == 0) {
-                list.commands.back() = {clip, kind, texture, last.index_offset, 0};
-                return;
-            }
         }
         list.commands.push_back({clip, kind, texture, static_cast<std::uint32_t>(list.indices.size()), 0});
     }
@@ -127,8 +123,7 @@ void build_draw_data(const UiTree& tree, Font* font, DrawData& out) {
         ListWriter w{list};
         for (NodeId id : layers[l].nodes) {
             const UiNode& n = tree.nodes[id.index];
-            const LayoutResult& r = n.result;
-            if (intersect(r.clip, Rect{r.position, r.position + r.size}).empty()) continue;
+            if (visible_rect(n.result).empty()) continue;
             paint_box(w, n);
             if (n.visuals.image) paint_image(w, n);
             if (n.text && font) paint_text(w, n, *font, tree.scale_factor);

@@ -83,10 +83,6 @@ Font load_font(const std::filesystem::path& path) {
     return font;
 }
 
-bool has_glyph(const Font& font, char32_t code_point) {
-    return FT_Get_Char_Index(font.face->face, code_point) != 0;
-}
-
 LineMetrics line_metrics(Font& font, float pixel_size) {
     const FT_F26Dot6 size = to_26_6(pixel_size);
     const auto key = static_cast<std::uint32_t>(size);

@@ -56,6 +56,5 @@ Font load_font(const std::filesystem::path& path);
 // Sizes are pixels (the caller multiplies logical sizes by the scale factor) in 1/64 steps.
 const Glyph& glyph(Font& font, char32_t code_point, float pixel_size);
 LineMetrics line_metrics(Font& font, float pixel_size);
-bool has_glyph(const Font& font, char32_t code_point);
 
 }  // namespace engine::ui

@@ -5,10 +5,6 @@
 namespace engine::ui {
 namespace {
 
-Rect visible_rect(const LayoutResult& r) {
-    return intersect(r.clip, Rect{r.position, r.position + r.size});
-}
-
 bool ignored(const UiTree& tree, NodeId id) {
     for (; id.valid(); id = tree.nodes[id.index].parent) {
         if (tree.nodes[id.index].pointer_ignored) return true;

@@ -140,7 +140,7 @@ struct Layouter {
         if (!context.measure_text || !n.text) return glm::vec2(0.0f);
         return context.measure_text(*n.text, max_width);
     }
-    void place_absolute(UiNode& n, glm::vec2 size, const Sides& border);
+    void place_absolute(UiNode& n, glm::vec2 size, const Sides& border, const Sides& padding);
 };
 
 bool cache_hit(const LayoutCache& c, const UiNode& n, std::uint32_t pass, glm::vec2 known, glm::vec2 parent,
@@ -402,11 +402,11 @@ glm::vec2 Layouter::compute(NodeId id, glm::vec2 known, glm::vec2 parent, float 
     items.resize(first);
 
     // 9. Absolute children.
-    place_absolute(n, size, border);
+    place_absolute(n, size, border, padding);
     return finish(size, content);
 }
 
-void Layouter::place_absolute(UiNode& n, glm::vec2 size, const Sides& border) {
+void Layouter::place_absolute(UiNode& n, glm::vec2 size, const Sides& border, const Sides& padding) {
     const glm::vec2 box = glm::max(size - border.sum(), glm::vec2(0.0f));  // the padding box
     for (NodeId child_id : n.children) {
         UiNode& child = tree.nodes[child_id.index];
@@ -435,9 +435,7 @@ void Layouter::place_absolute(UiNode& n, glm::vec2 size, const Sides& border) {
             } else if (defined(end[axis])) {
                 pos[axis] = size[axis] - border.end[axis] - end[axis] - margin.end[axis] - measured[axis];
             } else {
-                pos[axis] = border.start[axis] +
-                            resolve_or_zero(axis == 0 ? n.style.padding.left : n.style.padding.top, box.x) +
-                            margin.start[axis];
+                pos[axis] = border.start[axis] + padding.start[axis] + margin.start[axis];
             }
         }
         child.offset = pos;
@@ -507,7 +505,7 @@ bool compute_layout(UiTree& tree, const LayoutContext& context) {
         if (n.style.display == Display::None) continue;
         if (n.style.position_type == PositionType::Absolute) {
             viewport_parent.children.assign(1, root);
-            layouter.place_absolute(viewport_parent, context.viewport, Sides{});
+            layouter.place_absolute(viewport_parent, context.viewport, Sides{}, Sides{});
         } else {
             const glm::vec2 size =
                 layouter.compute(root, glm::vec2(kOpen), context.viewport, context.viewport.x, false);

@@ -60,6 +60,7 @@ void ui_mirror_system(World& world) {
         }
         const NodeId id = it->second;
         set_style(tree, id, *world.get<Node>(e));
+        // Compared before set_text so an unchanged text is not copied every frame.
         const Text* text = world.get<Text>(e);
         const UiNode& current = node(tree, id);
         if (text ? !(current.text && *current.text == *text) : current.text.has_value()) {
@@ -82,7 +83,7 @@ void ui_mirror_system(World& world) {
         if (const Parent* p = world.get<Parent>(e)) {
             if (auto found = ui.node_of.find(p->entity); found != ui.node_of.end()) parent = found->second;
         }
-        if (node(tree, id).parent != parent) set_parent(tree, id, parent);
+        set_parent(tree, id, parent);
     }
 
     // Child order follows the entity's Children list.

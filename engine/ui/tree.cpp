@@ -12,6 +12,10 @@ Rect intersect(const Rect& a, const Rect& b) {
     return r;
 }
 
+Rect visible_rect(const LayoutResult& result) {
+    return intersect(result.clip, Rect{result.position, result.position + result.size});
+}
+
 bool contains(const UiTree& tree, NodeId id) {
     return id.index < tree.nodes.size() && tree.nodes[id.index].alive &&
            tree.nodes[id.index].generation == id.generation;
@@ -27,6 +31,12 @@ const UiNode& node(const UiTree& tree, NodeId id) {
     return tree.nodes[id.index];
 }
 
+// Results cached before a change must never answer again.
+static void forget_cached_layout(UiNode& n) {
+    for (LayoutCache& c : n.measured) c.valid = false;
+    n.laid_out.valid = false;
+}
+
 void mark_dirty(UiTree& tree, NodeId id) {
     // Ancestors' sizes may depend on this node, so the flag climbs until it meets a node already dirty
     // (whose ancestors are dirty too: the flag is only ever set this way and cleared by a full layout).
@@ -34,9 +44,7 @@ void mark_dirty(UiTree& tree, NodeId id) {
         UiNode& n = tree.nodes[id.index];
         if (n.dirty) break;
         n.dirty = true;
-        // Results cached before this change must never answer again.
-        for (LayoutCache& c : n.measured) c.valid = false;
-        n.laid_out.valid = false;
+        forget_cached_layout(n);
         id = n.parent;
     }
 }
@@ -44,8 +52,7 @@ void mark_dirty(UiTree& tree, NodeId id) {
 void invalidate_layout(UiTree& tree) {
     for (UiNode& n : tree.nodes) {
         n.dirty = n.alive;
-        for (LayoutCache& c : n.measured) c.valid = false;
-        n.laid_out.valid = false;
+        forget_cached_layout(n);
     }
     tree.structure_changed = true;
 }

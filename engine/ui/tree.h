@@ -96,6 +96,9 @@ struct LayoutResult {
     bool displayed = false;        // false for display:none nodes, their descendants and nodes never laid out
 };
 
+// The border box as its clipping ancestors let it be seen.
+Rect visible_rect(const LayoutResult& result);
+
 // Cached inputs and outputs of one layout computation, so unchanged subtrees are not laid out twice.
 struct LayoutCache {
     bool valid = false;

@@ -2,7 +2,6 @@
 // The sea surface: a flat mesh at height 0 with slow swells added here.
 
 layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv0;
 
 uniform mat4 u_model;

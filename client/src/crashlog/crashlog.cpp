@@ -34,14 +34,6 @@ LayerFile& layer_file() {
     return file;
 }
 
-void write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n <= 0) return;  // errors are not reported
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-}
-
 // A crashing thread may hold the lock already; waiting a bounded time keeps the hook from hanging.
 void write_panic_log(std::string_view text, std::chrono::milliseconds patience) {
     auto& log = panic_log();

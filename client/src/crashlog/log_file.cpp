@@ -1,7 +1,6 @@
 #include "crashlog/log_file.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -85,6 +84,14 @@ void prune_logs(const fs::path& folder, size_t keep) {
     std::stable_sort(logs.begin(), logs.end());
     // unlink, not remove: an entry that is a folder stays and still counts, as intended.
     for (size_t i = 0; i < logs.size() - keep; ++i) ::unlink(logs[i].c_str());
+}
+
+void write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
 }
 
 }  // namespace client::crashlog

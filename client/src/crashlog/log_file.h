@@ -35,4 +35,7 @@ std::optional<OpenedLog> create_log_file(const std::vector<std::filesystem::path
 // Deletes the oldest entries named like log files so that at most `keep` remain; failures are ignored.
 void prune_logs(const std::filesystem::path& folder, size_t keep = KEPT_LOG_FILES);
 
+// Writes all of `text` to `fd`, stopping silently at the first failed write.
+void write_all(int fd, std::string_view text);
+
 }  // namespace client::crashlog

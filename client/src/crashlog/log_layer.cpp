@@ -3,10 +3,9 @@
 #include <string>
 #include <variant>
 
-#include <unistd.h>
-
 #include "app/env.h"
 #include "crashlog/crashlog.h"
+#include "crashlog/log_file.h"
 #include "dev/system_timing.h"
 #include "engine/log/text_format.h"
 
@@ -39,13 +38,7 @@ void add_system_timing(engine::log::LogOutput& output) {
 std::optional<engine::log::LogOutput> log_layer() {
     const auto fd = take_layer_file();
     if (!fd) return std::nullopt;
-    auto output = engine::log::text_output([fd = *fd](std::string_view line) {
-        while (!line.empty()) {
-            const ssize_t n = ::write(fd, line.data(), line.size());
-            if (n <= 0) return;  // write errors are not reported
-            line.remove_prefix(static_cast<size_t>(n));
-        }
-    });
+    auto output = engine::log::text_output([fd = *fd](std::string_view line) { write_all(fd, line); });
     if (system_timing_requested()) add_system_timing(output);
     return output;
 }

@@ -7,6 +7,7 @@
 #include "dev/profile_dump.h"
 #include "engine/log/log.h"
 #include "engine/render/render_plugin.h"
+#include "engine/time/diagnostics.h"
 #include "world/camera_zoom.h"
 
 namespace client {

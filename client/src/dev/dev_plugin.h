@@ -4,7 +4,6 @@
 
 #include "dev/dev_switches.h"
 #include "engine/app/app.h"
-#include "engine/time/diagnostics.h"
 #include "engine/time/time.h"
 #include "engine/window/window_plugin.h"
 #include "net/net_client.h"

@@ -1,16 +1,10 @@
 #include "dev/profile_report.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include <fmt/format.h>
 
 namespace client {
-
-double average(const std::vector<double>& history) {
-    if (history.empty()) return 0.0;
-    return std::accumulate(history.begin(), history.end(), 0.0) / static_cast<double>(history.size());
-}
 
 std::string profile_header(double fps, double frame_ms, const ProfileCounts& c) {
     return fmt::format(

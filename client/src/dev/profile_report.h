@@ -33,9 +33,6 @@ struct SystemTime {
 };
 using SystemTimes = std::map<std::string, SystemTime>;
 
-// Sum over count; 0 for no values.
-double average(const std::vector<double>& history);
-
 std::string profile_header(double fps, double frame_ms, const ProfileCounts& counts);
 
 // From (diagnostic path, average) pairs: the render timings, largest first, at most 8 lines.

@@ -71,6 +71,7 @@ void set_characters(DispatchTargets& t, DispatchResult& r, std::vector<game::Cha
     t.session.max_characters = max_characters;
     ++t.session.characters_rev;
     t.session.status.clear();
+    r.touched.session = true;
     if (current == AppState::Login) r.next_state = AppState::Characters;
 }
 
@@ -103,12 +104,10 @@ bool apply(DispatchTargets& t, DispatchResult& r, AppState current, ServerMessag
             [&](ServerMessage::ConnectFail& m) { status(std::move(m.reason)); },
             [&](ServerMessage::LoginOk& m) {
                 set_characters(t, r, std::move(m.characters), m.is_admin, m.max_characters, current);
-                r.touched.session = true;
             },
             [&](ServerMessage::LoginFail& m) { status(std::move(m.reason)); },
             [&](ServerMessage::CreateAccountOk& m) {
                 set_characters(t, r, std::move(m.characters), m.is_admin, m.max_characters, current);
-                r.touched.session = true;
             },
             [&](ServerMessage::CreateAccountFail& m) { status(std::move(m.reason)); },
             [&](ServerMessage::AdminStatus& m) {

@@ -33,11 +33,11 @@ struct ConnectChannel {
 // Starts the detached worker that resolves `address`, connects and sends one outcome.
 std::unique_ptr<ConnectChannel, ConnectChannelCloser> start_connect_worker(std::string address);
 
-// Splits "host:port" at the last colon, "[v6]:port" included. Nothing when there is no valid port.
 struct HostPort {
     std::string host;
     std::string port;
 };
+// Splits "host:port" at the last colon, "[v6]:port" included. Nothing when there is no valid port.
 std::optional<HostPort> split_host_port(const std::string& address);
 
 }  // namespace client

@@ -13,7 +13,4 @@ namespace client {
 // ("frame length over cap" or "undecodable frame (N B): ...") at the first bad frame, which stays in buf.
 std::optional<std::string> cut_frames(std::vector<uint8_t>& buf, std::vector<game::ServerMessage>& batch);
 
-// The 4-byte big-endian length and the payload.
-void append_frame(std::vector<uint8_t>& out, const std::vector<uint8_t>& payload);
-
 }  // namespace client

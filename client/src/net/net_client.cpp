@@ -8,6 +8,7 @@
 #include "net/asio.h"
 #include "net/connect_worker.h"
 #include "net/frame_cutter.h"
+#include "proto/framing.h"
 #include "proto/wire.h"
 
 namespace client {
@@ -56,16 +57,15 @@ std::optional<ConnectOutcome> poll_attempt(NetClient& net) {
 
 void poll_connecting(NetClient& net, std::chrono::steady_clock::time_point now) {
     auto outcome = poll_attempt(net);
-    if (net.connect_started && now - *net.connect_started > CONNECT_TIME_LIMIT) {
-        net.connecting = false;
-        net.connect_rx.reset();
+    const bool too_late = net.connect_started && now - *net.connect_started > CONNECT_TIME_LIMIT;
+    if (!outcome && !too_late) return;
+    net.connecting = false;
+    net.connect_rx.reset();
+    if (too_late) {
         net.last_error = "connection timed out";
         if (outcome && outcome->fd >= 0) ::close(outcome->fd);
         return;
     }
-    if (!outcome) return;
-    net.connecting = false;
-    net.connect_rx.reset();
     if (outcome->fd < 0) {
         net.last_error = std::move(outcome->error);
         return;
@@ -122,8 +122,7 @@ void poll_connected(NetClient& net) {
 
 void NetClient::connect(std::string_view address) {
     last_error.reset();
-    if (connected) send(game::ClientMessage::Logout{});
-    drop_connection(*this);
+    disconnect();
     connecting = true;
     connect_started = std::chrono::steady_clock::now();
     connect_rx = start_connect_worker(std::string(address));
@@ -131,7 +130,7 @@ void NetClient::connect(std::string_view address) {
 
 bool NetClient::send(const game::ClientMessage& message) {
     if (!socket) return false;
-    append_frame(outbox, game::encode_client_message(message));
+    game::append_frame(outbox, game::encode_client_message(message));
     return flush_outbox();
 }
 

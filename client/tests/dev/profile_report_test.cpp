@@ -13,9 +13,9 @@ namespace {
 using ::testing::ElementsAre;
 
 TEST(ProfileReport, header_line) {
-    EXPECT_EQ(profile_header(average({}), average({}), {}),
+    EXPECT_EQ(profile_header(0.0, 0.0, {}),
               "[profile] 0 fps 0.00 ms | ents 0 cam 0 pl 0 dl 0 mesh 0 vis 0 text 0 uinode 0 anim 0");
-    EXPECT_EQ(profile_header(average({59.0, 61.0}), average({16.666, 16.667}), {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+    EXPECT_EQ(profile_header(59.6, 16.6666, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
               "[profile] 60 fps 16.67 ms | ents 1 cam 2 pl 3 dl 4 mesh 5 vis 6 text 7 uinode 8 anim 9");
 }
 

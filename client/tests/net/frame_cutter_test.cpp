@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "proto/framing.h"
 #include "proto/wire.h"
 
 namespace client {
@@ -11,7 +12,7 @@ using game::ServerMessage;
 
 std::vector<uint8_t> framed(const ServerMessage& m) {
     std::vector<uint8_t> out;
-    append_frame(out, game::encode_server_message(m));
+    game::append_frame(out, game::encode_server_message(m));
     return out;
 }
 
@@ -36,8 +37,10 @@ TEST(FrameCutter, complete_frames_are_cut_and_a_partial_one_stays) {
 }
 
 TEST(FrameCutter, bytes_after_the_message_inside_its_frame_are_ignored) {
+    // PasswordChangeOk (7) and two stray bytes inside the same frame.
+    const std::vector<uint8_t> payload{7, 99, 98};
     std::vector<uint8_t> buf;
-    append_frame(buf, {7, 99, 98});
+    game::append_frame(buf, payload);
     std::vector<ServerMessage> batch;
     EXPECT_EQ(cut_frames(buf, batch), std::nullopt);
     ASSERT_EQ(batch.size(), 1u);

@@ -4,13 +4,17 @@
 
 #include "engine/ui/layout.h"
 #include "engine/ui/text_layout.h"
+#include "ui/test_font.h"
 
 namespace engine::ui {
 namespace {
 
-Font& test_font() {
-    static Font font = load_font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    return font;
+using testing::test_font;
+
+void lay_out(UiTree& tree) {
+    compute_layout(tree, {{800, 600}, 1.0f, [](const TextContent& t, float w) {
+                              return measure_text(test_font(), t.text, t.font_size, w);
+                          }});
 }
 
 struct Panel {
@@ -43,9 +47,7 @@ struct Panel {
         line = add_node(tree, list);
         set_style(tree, line, Style{.width = px(500), .height = px(10)});
         set_visuals(tree, line, Visuals{.background = {1, 0, 0, 1}});
-        compute_layout(tree, {{800, 600}, 1.0f, [](const TextContent& t, float w) {
-                                  return measure_text(test_font(), t.text, t.font_size, w);
-                              }});
+        lay_out(tree);
     }
 };
 
@@ -91,9 +93,7 @@ TEST(DrawList, invisible_and_hidden_nodes_paint_nothing_and_z_index_opens_layers
     hidden.display = Display::None;
     set_style(p.tree, p.icon, hidden);
     set_z_index(p.tree, p.list, 50);
-    compute_layout(p.tree, {{800, 600}, 1.0f, [](const TextContent& t, float w) {
-                                return measure_text(test_font(), t.text, t.font_size, w);
-                            }});
+    lay_out(p.tree);
     DrawData data;
     build_draw_data(p.tree, &test_font(), data);
     ASSERT_EQ(data.layers.size(), 2u);

@@ -8,6 +8,7 @@
 #include "engine/ui/text_layout.h"
 #include "engine/window/framebuffer_readback.h"
 #include "render/gl_test_context.h"
+#include "ui/test_font.h"
 
 namespace engine::ui {
 namespace {
@@ -34,7 +35,7 @@ bool near(const Rgb& a, const Rgb& b, int tolerance = 3) {
 }
 
 TEST_F(UiGlPassTest, panel_with_rounded_border_text_and_image) {
-    Font font = load_font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    Font font = load_font(testing::kTestFontPath);
     const GpuTextureHandle green =
         upload_image(renderer_.textures, make_filled_image(2, 2, 0, 255, 0, 255, ImageFormat::Rgba8Unorm));
     ASSERT_TRUE(renderer_.textures.get(green));

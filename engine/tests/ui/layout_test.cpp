@@ -188,6 +188,14 @@ const std::vector<LayoutCase>& layout_cases() {
              b.add(r, Style{.position_type = PositionType::Absolute, .width = px(5), .height = px(5)});
          },
          {{0, 0, 200, 100}, {12, 22, 50, 30}, {138, 58, 50, 30}, {2, 50, 196, 10}, {9, 9, 5, 5}}},
+        {"absolute_child_without_insets_starts_at_the_content_box",
+         [](Builder& b) {
+             // Percent padding refers to the containing block's width (the 800 px viewport): 40 px.
+             int r = b.add(-1, Style{.width = px(200), .height = px(100), .padding = Edges::all(percent(5))});
+             b.add(r, box(10, 10));
+             b.add(r, Style{.position_type = PositionType::Absolute, .width = px(5), .height = px(5)});
+         },
+         {{0, 0, 200, 100}, {40, 40, 10, 10}, {40, 40, 5, 5}}},
         {"absolute_roots_are_placed_in_the_viewport",
          [](Builder& b) {
              b.add(-1, Style{.position_type = PositionType::Absolute,
@@ -230,8 +238,9 @@ const std::vector<LayoutCase>& layout_cases() {
                                      .height = px(50),
                                      .padding = Edges::all(px(5))});
              for (int i = 0; i < 4; ++i) b.add(r, Style{.height = px(20)});
+             set_scroll_y(b.b.tree, b.b.ids[static_cast<std::size_t>(r)], 30.0f);
          },
-         // The scroll offset is set to 30 by the test; content (80) overflows the 40 px view.
+         // Scrolled by 30; content (80) overflows the 40 px view.
          {{0, 0, 100, 50}, {5, -25, 90, 20}, {5, -5, 90, 20}, {5, 15, 90, 20}, {5, 35, 90, 20}}},
         {"column_end_packs_short_content_at_the_bottom",
          [](Builder& b) {
@@ -254,7 +263,6 @@ TEST_P(LayoutTable, rectangles_match) {
     Built b;
     Builder builder{b};
     c.build(builder);
-    if (std::string(c.name).starts_with("scroll_offset")) set_scroll_y(b.tree, b.ids[0], 30.0f);
     ASSERT_TRUE(compute_layout(b.tree, {{800, 600}, 1.0f, fake_measure}));
     ASSERT_EQ(b.ids.size(), c.expected.size());
     for (std::size_t i = 0; i < b.ids.size(); ++i) {

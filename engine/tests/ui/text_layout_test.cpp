@@ -5,15 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/test_font.h"
+
 namespace engine::ui {
 namespace {
 
 constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
-Font& test_font() {
-    static Font font = load_font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    return font;
-}
+using testing::test_font;
 
 TEST(TextLayout, special_characters_come_from_the_font_and_unknown_ones_fall_back) {
     Font& font = test_font();

@@ -9,11 +9,10 @@
 #include "engine/ui/components.h"
 #include "engine/ui/ui_context.h"
 #include "engine/window/window_plugin.h"
+#include "ui/test_font.h"
 
 namespace engine::ui {
 namespace {
-
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Counts the frames in which a button's Interaction was reported changed.
 struct ChangeCount {
@@ -29,7 +28,7 @@ struct UiApp {
     Entity root, button, label;
 
     UiApp() {
-        app.add_plugins(input_plugin, UiPlugin{kFont});
+        app.add_plugins(input_plugin, UiPlugin{testing::kTestFontPath});
         app.init_resource<ChangeCount>();
         app.add_systems(Schedule::Update, count_changes);
         World& w = app.world();

@@ -54,6 +54,10 @@ std::string dice_suffix(const Dice& dice) {
     return text;
 }
 
+float average_roll(int32_t count, int32_t sides) {
+    return static_cast<float>(sides + 1) * static_cast<float>(count) * 0.5f;
+}
+
 float hand_attack_speed(std::optional<HandKind> hand) {
     if (hand == HandKind::Staff) return 4.0f;
     if (hand == HandKind::Dagger) return 1.5f;
@@ -68,16 +72,14 @@ float weapon_attack_speed(const EquipmentMap& equipment) {
 Stats stats_for(int32_t strength, int32_t vitality, const EquipmentMap& equipment) {
     AttackStats attack = attack_stats(strength, equipment);
     float average = 0.0f;
-    for (const auto& [count, sides] : attack.dice) {
-        average += static_cast<float>(sides + 1) * static_cast<float>(count) * 0.5f;
-    }
+    for (const auto& [count, sides] : attack.dice) average += average_roll(count, sides);
     Stats stats;
     stats.strength = strength;
     stats.vitality = vitality;
     stats.armor = total_armor(equipment);
     stats.base_damage = attack.base_damage;
     stats.dice = std::move(attack.dice);
-    stats.max_health = vitality * 10 + max_health_bonus(equipment);
+    stats.max_health = max_health(vitality, equipment);
     stats.dps = (average + static_cast<float>(stats.base_damage)) / weapon_attack_speed(equipment);
     return stats;
 }

@@ -34,6 +34,9 @@ AttackStats attack_stats(int32_t strength, const EquipmentMap& equipment);
 // " + {count}d{sides}" per pair, in order; empty for no dice.
 std::string dice_suffix(const Dice& dice);
 
+// The mean total of `count` dice with `sides` faces each.
+float average_roll(int32_t count, int32_t sides);
+
 // Seconds per attack with a weapon of this hand kind (tools have none).
 float hand_attack_speed(std::optional<HandKind> hand);
 

@@ -67,8 +67,7 @@ std::string ItemDef::full_tooltip(bool detail) const {
         if (dice_count > 0)
             lines.push_back(fmt::format("Dice : {}d{} + {}", dice_count, dice_sides, damage_bonus));
         if (deals_damage) {
-            const float average = static_cast<float>(dice_sides + 1) * static_cast<float>(dice_count) * 0.5f +
-                                  static_cast<float>(damage_bonus);
+            const float average = average_roll(dice_count, dice_sides) + static_cast<float>(damage_bonus);
             lines.push_back(fmt::format("DPS : {:.1f}", average / hand_attack_speed(hand_kind)));
         }
         if (const int64_t price = vendor_price(*this); price > 0) {

@@ -20,10 +20,6 @@ constexpr int32_t MAIN_Y1 = 511;
 // Land rows start this far north only for the tile-kind rule; everything north of MAIN_Y0 ends as water.
 constexpr int32_t MAIN_KIND_Y0 = 64;
 
-size_t tile_index(int32_t x, int32_t y) {
-    return static_cast<size_t>(y) * MAP_WIDTH + static_cast<size_t>(x);
-}
-
 int32_t main_island_edge(int32_t x, int32_t y) {
     return std::min({y - MAIN_Y0, x - MAIN_X0, MAIN_X1 - x, MAIN_Y1 - y});
 }
@@ -167,8 +163,7 @@ BakedMap bake_island() {
     }
     for (int32_t z = 0; z < VERTEX_ROWS; ++z) {
         for (int32_t x = 0; x < VERTEX_COLUMNS; ++x) {
-            map.vertex_heights[static_cast<size_t>(z) * VERTEX_COLUMNS + static_cast<size_t>(x)] =
-                vertex_height_from(map, x, z);
+            map.vertex_heights[vertex_index(x, z)] = vertex_height_from(map, x, z);
         }
     }
     return map;

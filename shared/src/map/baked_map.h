@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "map/island_layout.h"
 
 namespace game {
 
@@ -33,6 +36,14 @@ struct BakedMap {
     std::vector<float> tile_heights;
     std::vector<float> vertex_heights;
 };
+
+// Positions in the arrays above, for a tile or vertex inside the grid.
+inline size_t tile_index(int32_t x, int32_t y) {
+    return static_cast<size_t>(y) * MAP_WIDTH + static_cast<size_t>(x);
+}
+inline size_t vertex_index(int32_t x, int32_t z) {
+    return static_cast<size_t>(z) * (MAP_WIDTH + 1) + static_cast<size_t>(x);
+}
 
 // Runs the three passes: tile kinds, then props and tile heights, then vertex heights.
 BakedMap bake_island();

@@ -40,18 +40,17 @@ bool is_road_at(int32_t tx, int32_t ty, std::span<const Footprint> houses) {
 }
 
 bool house_spot_valid(const Footprint& fp, std::span<const Footprint> houses) {
+    // Refused before any walk: the ring of a degenerate footprint can be very long.
+    if (fp.w <= 0 || fp.h <= 0) return false;
     if (house_covers(fp, CHEST_TILE_X, CHEST_TILE_Y)) return false;
 
+    // Tiles outside the grid read as water, so this also keeps the footprint inside the grid.
     const bool bad_ground = for_each_footprint_tile(fp, [houses](TilePos tile) {
-        if (!tile_in_grid(tile.x, tile.y) || tile_kind(tile.x, tile.y) != TileKind::Grass) return true;
+        if (tile_kind(tile.x, tile.y) != TileKind::Grass) return true;
         return std::ranges::any_of(
             houses, [tile](const Footprint& house) { return house_covers(house, tile.x, tile.y); });
     });
     if (bad_ground) return false;
-
-    // An empty footprint is refused before its ring is walked: both refusals give the same answer,
-    // and the ring of a degenerate footprint can be very long.
-    if (fp.w <= 0 || fp.h <= 0) return false;
 
     const bool ring_on_house = for_each_ring_tile(fp, [houses](TilePos tile) {
         return std::ranges::any_of(houses, [tile](const Footprint& house) {
@@ -60,14 +59,9 @@ bool house_spot_valid(const Footprint& fp, std::span<const Footprint> houses) {
     });
     if (ring_on_house) return false;
 
-    return for_each_footprint_tile(fp, [houses](TilePos tile) {
-        for (int32_t dy = -1; dy <= 1; ++dy) {
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                if (is_road_at(tile.x + dx, tile.y + dy, houses)) return true;
-            }
-        }
-        return false;
-    });
+    // Touching a road means a road among the footprint's neighbours. The footprint itself is grass clear of
+    // every house's grown rectangle, so none of its own tiles is road and only the ring needs looking at.
+    return for_each_ring_tile(fp, [houses](TilePos tile) { return is_road_at(tile.x, tile.y, houses); });
 }
 
 }  // namespace game

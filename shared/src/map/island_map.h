@@ -27,26 +27,26 @@ inline bool tile_in_grid(int32_t x, int32_t y) {
 inline TileKind tile_kind(int32_t x, int32_t y) {
     const BakedMap& map = baked_map();
     if (!tile_in_grid(x, y)) return TileKind::Water;
-    return map.tiles[static_cast<size_t>(y) * MAP_WIDTH + static_cast<size_t>(x)];
+    return map.tiles[tile_index(x, y)];
 }
 
 inline std::optional<PropKind> prop_at(int32_t x, int32_t y) {
     const BakedMap& map = baked_map();
     if (!tile_in_grid(x, y)) return std::nullopt;
-    return map.props[static_cast<size_t>(y) * MAP_WIDTH + static_cast<size_t>(x)];
+    return map.props[tile_index(x, y)];
 }
 
 inline float tile_height(int32_t x, int32_t y) {
     const BakedMap& map = baked_map();
     if (!tile_in_grid(x, y)) return OUTSIDE_HEIGHT;
-    return map.tile_heights[static_cast<size_t>(y) * MAP_WIDTH + static_cast<size_t>(x)];
+    return map.tile_heights[tile_index(x, y)];
 }
 
 // Grid vertex (x, z) is the tile corner at world point (x, z); x 0 to 320, z 0 to 576.
 inline float vertex_height(int32_t x, int32_t z) {
     const BakedMap& map = baked_map();
     if (x < 0 || z < 0 || x > MAP_WIDTH || z > MAP_HEIGHT) return OUTSIDE_HEIGHT;
-    return map.vertex_heights[static_cast<size_t>(z) * (MAP_WIDTH + 1) + static_cast<size_t>(x)];
+    return map.vertex_heights[vertex_index(x, z)];
 }
 
 // The ground at a world point, blended between the four surrounding vertices.

@@ -60,7 +60,7 @@ class WireReader {
     // A length-prefixed UTF-8 text. The length is checked against the bytes left before anything is
     // allocated.
     std::string read_text() {
-        uint64_t length = read_varint(IntegerType::U64, true, false);
+        uint64_t length = read_u64();
         if (length > remaining()) throw WireError{WireError::UnexpectedEnd{length - remaining()}};
         auto n = static_cast<size_t>(length);
         if (!is_ascii(pos_, n)) check_utf8(pos_, n);

@@ -54,6 +54,11 @@ ServerMessage player_data() {
     return data;
 }
 
+bool has_character(const Account& a, const std::string& name) {
+    return std::any_of(a.characters.begin(), a.characters.end(),
+                       [&](const game::CharacterSummary& c) { return c.name == name; });
+}
+
 ServerMessage::LoginOk login_ok(const Account& a) {
     return {a.characters, a.is_admin, MAX_CHARACTERS};
 }
@@ -146,9 +151,7 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
             [&](const ClientMessage::CreateCharacter& m) {
                 auto* a = account();
                 if (!a) return;
-                const bool taken = std::any_of(a->characters.begin(), a->characters.end(),
-                                               [&](const auto& c) { return c.name == m.name; });
-                if (taken || m.name.empty()) {
+                if (has_character(*a, m.name) || m.name.empty()) {
                     out.push_back(ServerMessage::CreateCharacterFail{"Name is taken"});
                 } else if (a->characters.size() >= MAX_CHARACTERS) {
                     out.push_back(ServerMessage::CreateCharacterFail{"No free character slot"});
@@ -160,9 +163,7 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
             },
             [&](const ClientMessage::SelectCharacter& m) {
                 auto* a = account();
-                const bool found = a && std::any_of(a->characters.begin(), a->characters.end(),
-                                                    [&](const auto& c) { return c.name == m.name; });
-                if (!found) {
+                if (!a || !has_character(*a, m.name)) {
                     out.push_back(ServerMessage::SelectCharacterFail{"No such character"});
                     return;
                 }
@@ -186,15 +187,14 @@ std::vector<ServerMessage> tick(Conversation& talk) {
     std::vector<ServerMessage> out;
     if (talk.character.empty()) return out;
     ++talk.ticks;
-    out.push_back(ServerMessage::WorldState{world_snapshot(talk, false)});
+    game::WorldSnapshot snapshot = world_snapshot(talk, false);
+    const game::Vec2 attacker = snapshot.mobs.at(1).position;
+    out.push_back(ServerMessage::WorldState{std::move(snapshot)});
     if (talk.ticks % 10 == 0) {
-        const auto w = world_snapshot(talk, false);
-        const auto& mob = w.mobs.at(1);
-        out.push_back(ServerMessage::Attack{game::TargetType::Mob, "1", game::TargetType::Player,
-                                            character_key(talk.account, talk.character), 4, "sword",
-                                            mob.position, TOWN});
-        out.push_back(ServerMessage::Heal{game::TargetType::Player,
-                                          character_key(talk.account, talk.character), 2, TOWN});
+        const std::string me = character_key(talk.account, talk.character);
+        out.push_back(ServerMessage::Attack{game::TargetType::Mob, "1", game::TargetType::Player, me, 4,
+                                            "sword", attacker, TOWN});
+        out.push_back(ServerMessage::Heal{game::TargetType::Player, me, 2, TOWN});
         out.push_back(ServerMessage::Xp{5, TOWN});
         out.push_back(ServerMessage::Chat{"Guide", "The skeletons stir", unix_now(), false});
     }

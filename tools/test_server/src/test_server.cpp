@@ -1,10 +1,13 @@
 #include "test_server.h"
 
+#include <array>
 #include <deque>
+#include <mutex>
 #include <thread>
 
 #include "asio_include.h"
 
+#include "proto/framing.h"
 #include "proto/wire.h"
 #include "scenario.h"
 
@@ -19,7 +22,7 @@ struct Connection {
     explicit Connection(tcp::socket s, asio::io_context& io) : socket(std::move(s)), ticker(io) {}
     tcp::socket socket;
     asio::steady_timer ticker;
-    std::array<uint8_t, 4> header{};
+    std::array<uint8_t, game::FRAME_HEADER_SIZE> header{};
     std::vector<uint8_t> payload;
     std::deque<std::vector<uint8_t>> writes;
     Conversation talk;
@@ -41,10 +44,8 @@ struct ServerCore {
 namespace {
 
 std::vector<uint8_t> frame(const std::vector<uint8_t>& payload) {
-    const auto len = static_cast<uint32_t>(payload.size());
-    std::vector<uint8_t> out(4 + payload.size());
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(len >> (24 - 8 * i));
-    std::copy(payload.begin(), payload.end(), out.begin() + 4);
+    std::vector<uint8_t> out;
+    game::append_frame(out, payload);
     return out;
 }
 
@@ -88,8 +89,7 @@ void schedule_tick(ServerCore* core, const ConnectionPtr& c) {
 void read_frame(ServerCore* core, const ConnectionPtr& c) {
     asio::async_read(c->socket, asio::buffer(c->header), [core, c](const asio::error_code& ec, size_t) {
         if (ec) return close(c);
-        const size_t len = (size_t{c->header[0]} << 24) | (size_t{c->header[1]} << 16) |
-                           (size_t{c->header[2]} << 8) | size_t{c->header[3]};
+        const size_t len = game::frame_length(c->header);
         if (len > MAX_CLIENT_FRAME) return close(c);
         c->payload.resize(len);
         asio::async_read(c->socket, asio::buffer(c->payload), [core, c](const asio::error_code& ec2, size_t) {
