@@ -2,10 +2,8 @@
 
 #include <limits>
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/render/gpu_resources.h"
+#include "engine/transform/transform.h"
 
 namespace contact_sheet {
 
@@ -24,8 +22,8 @@ struct Uploader {
             return false;
         }
         const engine::ParsedNode& n = gltf.nodes[index];
-        const glm::mat4 global = parent * glm::translate(glm::mat4(1.0f), n.translation) *
-                                 glm::mat4_cast(n.rotation) * glm::scale(glm::mat4(1.0f), n.scale);
+        const glm::mat4 global =
+            parent * engine::Transform{n.translation, n.rotation, n.scale}.compute_matrix();
         if (n.mesh && *n.mesh < gltf.meshes.size()) {
             // Skinned vertices are stored in model space in their rest pose.
             const glm::mat4 world = n.skin ? glm::mat4(1.0f) : global;

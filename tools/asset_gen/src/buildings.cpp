@@ -1,3 +1,4 @@
+#include "angles.h"
 #include "families.h"
 #include "glb_writer.h"
 #include "model.h"
@@ -5,8 +6,6 @@
 namespace asset_gen {
 
 namespace {
-
-constexpr float kHalfPi = 1.5707964F;
 
 const Material kStone = flat("stone", {0.58F, 0.56F, 0.52F});
 const Material kPlaster = flat("plaster", {0.9F, 0.85F, 0.72F});

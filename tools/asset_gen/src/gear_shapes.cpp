@@ -2,13 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "humanoid.h"
+#include "angles.h"
 
 namespace asset_gen {
 
 namespace {
-
-constexpr float kHalfPi = 1.5707964F;
 
 Material tinted(const std::string& name, glm::vec3 rgb, int level, float roughness = 0.8F) {
     return flat(fmt::format("{}_{:02}", name, level), rgb, roughness);
@@ -16,6 +14,14 @@ Material tinted(const std::string& name, glm::vec3 rgb, int level, float roughne
 
 glm::vec3 mix(glm::vec3 a, glm::vec3 b, float t) {
     return a + (b - a) * t;
+}
+
+// The metal and the tier-coloured trim of weapons and shields.
+Material held_steel(int level) {
+    return tinted("steel", mix({0.78F, 0.8F, 0.85F}, tier_color(level), 0.15F), level, 0.4F);
+}
+Material held_accent(int level) {
+    return tinted("accent", tier_color(level), level, 0.5F);
 }
 
 // Looks of an armour kind: body colour, how far it stands off the body, and metal bits.
@@ -68,14 +74,15 @@ Mesh without_triangles(Mesh mesh, Predicate drop) {
 Mesh stud_ring(glm::vec3 centre, float radius, int count, float size) {
     Mesh mesh;
     for (int i = 0; i < count; ++i) {
-        const float a = 6.2831853F * static_cast<float>(i) / static_cast<float>(count);
+        const float a = kTau * static_cast<float>(i) / static_cast<float>(count);
         append(mesh, transformed(sphere(size, 3, 5),
                                  trs(centre + glm::vec3(radius * std::cos(a), 0, radius * std::sin(a)))));
     }
     return mesh;
 }
 
-// A tube around a vertical limb from y0 down to y1 (model space), with optional bands.
+// A tube around a vertical limb from `top` down by `length` (model space), with a trim ring at the top and
+// the kind's bands or studs.
 Shapes limb_cover(glm::vec3 top, float length, float r_top, float r_bottom, const KindLook& look,
                   const Material& body, const Material& trim) {
     Shapes shapes;
@@ -234,9 +241,9 @@ glm::vec3 armour_color(game::ArmorKind kind, int item_level) {
 
 Shapes held_shapes(HeldKind kind, int level) {
     const glm::vec3 fist(0, -0.075F, 0.01F);
-    const Material steel = tinted("steel", mix({0.78F, 0.8F, 0.85F}, tier_color(level), 0.15F), level, 0.4F);
+    const Material steel = held_steel(level);
     const Material wood = flat("wood", {0.45F, 0.29F, 0.15F});
-    const Material accent = tinted("accent", tier_color(level), level, 0.5F);
+    const Material accent = held_accent(level);
     const Material grip = flat("grip", {0.22F, 0.14F, 0.08F});
     Shapes shapes;
     switch (kind) {
@@ -308,8 +315,8 @@ ShieldShapes shield_shapes(int level) {
     // Face turned outwards (+x) and a little forwards.
     const glm::mat4 place = trs({0.06F, 0.1F, 0.03F}, {0, 0.35F, -kHalfPi});
     const float radius = 0.26F + 0.006F * static_cast<float>(level);
-    const Material steel = tinted("steel", mix({0.78F, 0.8F, 0.85F}, tier_color(level), 0.15F), level, 0.4F);
-    const Material accent = tinted("accent", tier_color(level), level, 0.5F);
+    const Material steel = held_steel(level);
+    const Material accent = held_accent(level);
     ShieldShapes shield;
     shield.board.push_back({tinted("board", mix({0.5F, 0.33F, 0.18F}, tier_color(level), 0.35F), level),
                             transformed(cylinder(radius, radius, 0.04F, 18), place)});

@@ -62,7 +62,7 @@ struct BufferBuilder {
                         sizeof(glm::vec3), TINYGLTF_TARGET_ARRAY_BUFFER, std::move(lo), std::move(hi));
     }
 
-    int primitive_data(const Mesh& mesh, tinygltf::Primitive& primitive) {
+    void primitive_data(const Mesh& mesh, tinygltf::Primitive& primitive) {
         primitive.attributes["POSITION"] = vec3s(mesh.positions, true);
         primitive.attributes["NORMAL"] = vec3s(mesh.normals, false);
         primitive.attributes["TEXCOORD_0"] =
@@ -72,7 +72,6 @@ struct BufferBuilder {
             accessor(mesh.indices.data(), mesh.indices.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
                      TINYGLTF_TYPE_SCALAR, sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
         primitive.mode = TINYGLTF_MODE_TRIANGLES;
-        return primitive.attributes["POSITION"];
     }
 };
 

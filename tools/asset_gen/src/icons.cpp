@@ -17,9 +17,6 @@ using V = glm::vec2;
 glm::vec4 c4(glm::vec3 c, float a = 1.0F) {
     return {c, a};
 }
-glm::vec4 rgb(float r, float g, float b) {
-    return {r, g, b, 1.0F};
-}
 glm::vec4 darker(glm::vec4 c, float f = 0.7F) {
     return {glm::vec3(c) * f, c.a};
 }

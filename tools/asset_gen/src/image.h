@@ -16,6 +16,11 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
+// An opaque colour.
+inline glm::vec4 rgb(float r, float g, float b) {
+    return {r, g, b, 1.0F};
+}
+
 Image make_image(int width, int height, glm::vec4 fill);
 glm::vec4 get_pixel(const Image& image, int x, int y);
 void set_pixel(Image& image, int x, int y, glm::vec4 colour);

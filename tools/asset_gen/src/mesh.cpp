@@ -6,11 +6,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "angles.h"
+
 namespace asset_gen {
 
 namespace {
-
-constexpr float kTau = 6.28318530718F;
 
 void add_quad(Mesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
     const auto base = static_cast<uint32_t>(mesh.positions.size());

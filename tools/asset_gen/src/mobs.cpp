@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "angles.h"
 #include "animations.h"
 #include "families.h"
 #include "gear_shapes.h"
@@ -9,8 +10,6 @@
 namespace asset_gen {
 
 namespace {
-
-constexpr float kHalfPi = 1.5707964F;
 
 // Parts beyond the standard body that make a kind recognisable.
 using Extras = std::function<void(HumanoidRig&)>;
@@ -65,7 +64,7 @@ void spirit_robe(HumanoidRig& rig, const Material& mat, float top_radius, float 
                  transformed(cylinder(0.06F * h, top_radius * h, length * h, 10),
                              trs({0, -length * h + 0.1F * h, 0})));
     for (int i = 0; i < 5; ++i) {
-        const float a = 6.2831853F * static_cast<float>(i) / 5.0F;
+        const float a = kTau * static_cast<float>(i) / 5.0F;
         add_at_joint(
             rig, rig.hips, mat,
             transformed(cone(0.05F * h, 0.25F * h, 5),
@@ -370,7 +369,7 @@ std::vector<MobSpec> mob_specs() {
                          transformed(cylinder(0.14F * h, 0.15F * h, 0.05F * h, 10),
                                      trs(c + glm::vec3(0, 0.08F * h, 0))));
              for (int i = 0; i < 6; ++i) {
-                 const float a = 6.2831853F * static_cast<float>(i) / 6.0F;
+                 const float a = kTau * static_cast<float>(i) / 6.0F;
                  add_skinned(r, r.neck, gold,
                              transformed(cone(0.025F * h, 0.08F * h, 4),
                                          trs(c + glm::vec3(0.14F * h * std::cos(a), 0.13F * h,

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "angles.h"
 #include "families.h"
 #include "glb_writer.h"
 #include "model.h"
@@ -8,8 +9,6 @@
 namespace asset_gen {
 
 namespace {
-
-constexpr float kHalfPi = 1.5707964F;
 
 // A lumpy stone: a sphere pushed in and out by noise, flattened, with flat facets.
 Mesh boulder(float radius, float flatten, uint32_t seed) {
@@ -70,7 +69,7 @@ void campfire(const std::filesystem::path& assets) {
     const int root = add_node(m, "campfire", -1);
     Mesh stones;
     for (int i = 0; i < 10; ++i) {
-        const float a = 6.2831853F * static_cast<float>(i) / 10.0F;
+        const float a = kTau * static_cast<float>(i) / 10.0F;
         append(stones, transformed(boulder(0.12F, 0.7F, 40 + static_cast<uint32_t>(i)),
                                    trs({0.52F * std::cos(a), 0.05F, 0.52F * std::sin(a)})));
     }

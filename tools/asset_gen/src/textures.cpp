@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 
+#include "angles.h"
 #include "families.h"
 #include "image.h"
 #include "noise.h"
@@ -10,11 +11,6 @@ namespace asset_gen {
 namespace {
 
 constexpr int kSize = 256;
-constexpr float kTau = 6.2831853F;
-
-glm::vec4 rgb(float r, float g, float b) {
-    return {r, g, b, 1.0F};
-}
 
 // A ground of two colours mixed by repeating noise.
 Image ground(glm::vec4 dark, glm::vec4 light, int period, uint32_t seed) {

@@ -7,10 +7,6 @@ namespace {
 
 using V = glm::vec2;
 
-glm::vec4 rgb(float r, float g, float b) {
-    return {r, g, b, 1.0F};
-}
-
 // The round HUD buttons: a backpack for the inventory, a breastplate for the character window.
 Image backpack() {
     Image img = make_image(64, 64, {0, 0, 0, 0});
