@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/app/app.h"
+#include "engine/render/render_plugin.h"
 #include "engine/render/renderer.h"
+#include "engine/transform/transform.h"
 #include "engine/window/window.h"
+#include "engine/window/window_plugin.h"
 
 namespace engine::testing {
 
@@ -30,6 +35,26 @@ class GlTest : public ::testing::Test {
 
     static inline Window window_;
     static inline Renderer renderer_;
+};
+
+// An app drawing through the ECS into a hidden window of the given size; frees the renderer and closes the
+// window when the test ends.
+struct HiddenRenderApp {
+    App app;
+
+    explicit HiddenRenderApp(std::uint32_t width = 320, std::uint32_t height = 240) {
+        WindowDesc desc;
+        desc.width = width;
+        desc.height = height;
+        desc.visible = false;
+        app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin);
+    }
+    ~HiddenRenderApp() {
+        shutdown_renderer(app.world().resource_mut<RenderContext>().renderer);
+        close_window(app.world().resource_mut<Window>());
+    }
+    HiddenRenderApp(const HiddenRenderApp&) = delete;
+    HiddenRenderApp& operator=(const HiddenRenderApp&) = delete;
 };
 
 }  // namespace engine::testing

@@ -7,18 +7,14 @@
 #include "engine/time/diagnostics.h"
 #include "engine/transform/transform.h"
 #include "engine/transform/visibility.h"
-#include "engine/window/window_plugin.h"
+#include "render/gl_test_context.h"
 
 namespace engine {
 namespace {
 
 TEST(RenderPlugin, draws_mesh_entities_from_camera_entities_into_an_image) {
-    App app;
-    WindowDesc desc;
-    desc.width = 320;
-    desc.height = 240;
-    desc.visible = false;
-    app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin);
+    testing::HiddenRenderApp hidden;
+    App& app = hidden.app;
     World& world = app.world();
 
     const Handle<Image> target = world.resource_mut<Assets<Image>>().add(make_render_target(64));
@@ -58,17 +54,11 @@ TEST(RenderPlugin, draws_mesh_entities_from_camera_entities_into_an_image) {
     world.resource_mut<Assets<Mesh>>().release_unused();
     app.update();
     EXPECT_FALSE(world.resource<RenderContext>().meshes.contains(cube_id));
-    shutdown_renderer(world.resource_mut<RenderContext>().renderer);
-    close_window(world.resource_mut<Window>());
 }
 
 TEST(RenderPlugin, extended_material_replaces_only_the_fragment_stage) {
-    App app;
-    WindowDesc desc;
-    desc.width = 320;
-    desc.height = 240;
-    desc.visible = false;
-    app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin);
+    testing::HiddenRenderApp hidden;
+    App& app = hidden.app;
     World& world = app.world();
 
     const Handle<Image> target = world.resource_mut<Assets<Image>>().add(make_render_target(64));
@@ -101,17 +91,12 @@ TEST(RenderPlugin, extended_material_replaces_only_the_fragment_stage) {
     EXPECT_EQ(pixel(20, 32)[1], 255) << "the replaced stage, over the standard vertex path";
     EXPECT_EQ(pixel(44, 32)[0], 255) << "a shader that does not build falls back to the standard stage";
     EXPECT_EQ(pixel(44, 32)[1], 0);
-    shutdown_renderer(context.renderer);
-    close_window(world.resource_mut<Window>());
 }
 
 TEST(RenderPlugin, pass_timings_reach_the_diagnostics_store) {
-    App app;
-    WindowDesc desc;
-    desc.width = 320;
-    desc.height = 240;
-    desc.visible = false;
-    app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin, render_diagnostics_plugin);
+    testing::HiddenRenderApp hidden;
+    App& app = hidden.app;
+    app.add_plugins(render_diagnostics_plugin);
     World& world = app.world();
     StandardMaterial glass;
     glass.alpha_mode = AlphaMode::Blend;
@@ -132,8 +117,6 @@ TEST(RenderPlugin, pass_timings_reach_the_diagnostics_store) {
                              "render/opaque/elapsed_gpu", "render/transparent/elapsed_gpu"}) {
         EXPECT_TRUE(has_values(path)) << path;
     }
-    shutdown_renderer(world.resource_mut<RenderContext>().renderer);
-    close_window(world.resource_mut<Window>());
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "engine/app/app.h"
 #include "engine/render/render_plugin.h"
 #include "engine/transform/transform.h"
-#include "engine/window/window_plugin.h"
 #include "render/gl_test_context.h"
 #include "render/picture.h"
 
@@ -211,12 +210,8 @@ TEST_F(ShadowTest, no_shadow_without_caster_receiver_or_shadowed_sun) {
 }
 
 TEST(RenderPluginShadows, light_and_mesh_entities_carry_their_shadow_settings_into_the_frame) {
-    App app;
-    WindowDesc desc;
-    desc.width = 64;
-    desc.height = 64;
-    desc.visible = false;
-    app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin);
+    testing::HiddenRenderApp hidden(64, 64);
+    App& app = hidden.app;
     World& world = app.world();
     const Handle<Mesh> cube = world.resource_mut<Assets<Mesh>>().add(make_cuboid({1, 1, 1}));
     const Handle<StandardMaterial> grey =

@@ -13,7 +13,6 @@
 #include "engine/render/render_plugin.h"
 #include "engine/render/standard_shader.h"
 #include "engine/transform/transform.h"
-#include "engine/window/window_plugin.h"
 #include "render/gl_test_context.h"
 #include "render/picture.h"
 
@@ -303,12 +302,8 @@ TEST_F(SkinningTest, shadow_pass_draws_the_skinned_pose) {
 }
 
 TEST(RenderPluginSkinning, skinned_entities_draw_with_their_joints_matrices) {
-    App app;
-    WindowDesc desc;
-    desc.width = 64;
-    desc.height = 64;
-    desc.visible = false;
-    app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin);
+    testing::HiddenRenderApp hidden(64, 64);
+    App& app = hidden.app;
     World& world = app.world();
     const Handle<Mesh> bar = world.resource_mut<Assets<Mesh>>().add(two_joint_bar());
     const Handle<Mesh> plain = world.resource_mut<Assets<Mesh>>().add(make_cuboid({1, 1, 1}));
