@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/anim/animation_clip.h"
-#include "engine/assets/assets.h"
-#include "engine/assets/gltf.h"
-#include "engine/assets/handle.h"
-#include "engine/render/image.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/shader.h"
+#include "engine/asset_data/animation_clip.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/gltf.h"
+#include "engine/asset_data/handle.h"
+#include "engine/asset_data/image.h"
+#include "engine/asset_data/material.h"
+#include "engine/asset_data/mesh.h"
+#include "engine/asset_data/shader.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/image.h"
+#include "engine/asset_data/image.h"
 
 namespace engine {
 

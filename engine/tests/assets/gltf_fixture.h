@@ -13,7 +13,7 @@
 #include <tiny_gltf.h>
 #include <unistd.h>
 
-#include "engine/render/mesh.h"
+#include "engine/asset_data/mesh.h"
 
 namespace engine::testing {
 

@@ -1,4 +1,4 @@
-#include "engine/assets/scene_spawner.h"
+#include "engine/scene/scene_spawner.h"
 
 #include "engine/app/app.h"
 #include "engine/ecs/name.h"
