@@ -1,5 +1,7 @@
 #include "engine/assets/image_loader.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 #include <fmt/format.h>
@@ -7,9 +9,27 @@
 
 namespace engine {
 
+namespace {
+
+// The formats asset files and glTF files use; stb_image's other decoders are never reached.
+bool is_png_or_jpeg(std::span<const std::uint8_t> bytes) {
+    constexpr std::array<std::uint8_t, 8> kPng{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr std::array<std::uint8_t, 3> kJpeg{0xFF, 0xD8, 0xFF};
+    const auto starts_with = [&](const auto& magic) {
+        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
+    return starts_with(kPng) || starts_with(kJpeg);
+}
+
+}  // namespace
+
 bool decode_image(std::span<const std::uint8_t> bytes, Image& out, std::string& error) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = "the image file is too large";
+        return false;
+    }
+    if (!is_png_or_jpeg(bytes)) {
+        error = "not a PNG or JPEG image";
         return false;
     }
     const int size = static_cast<int>(bytes.size());

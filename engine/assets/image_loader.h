@@ -12,9 +12,8 @@ namespace engine {
 // implementation's texture limit we draw with.
 inline constexpr std::uint32_t kMaxImageSide = 4096;
 
-// Decodes a PNG (or any format stb_image reads) into an sRGB RGBA8 image. False with a message when
-// the bytes are not an image or its header announces a side longer than kMaxImageSide (checked before
-// anything is decoded).
+// Decodes a PNG or JPEG into an sRGB RGBA8 image. False with a message when the bytes are neither or
+// the header announces a side longer than kMaxImageSide (checked before anything is decoded).
 bool decode_image(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
 
 }  // namespace engine

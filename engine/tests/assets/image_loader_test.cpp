@@ -49,5 +49,19 @@ TEST(DecodeImage, a_huge_header_is_refused_before_decoding) {
     EXPECT_NE(error.find("10000 x 10000"), std::string::npos) << error;
 }
 
+TEST(DecodeImage, only_png_and_jpeg_are_decoded) {
+    const unsigned char pixel[4] = {1, 2, 3, 255};
+    std::vector<std::uint8_t> bmp;
+    stbi_write_bmp_to_func(testing::detail::append_bytes, &bmp, 1, 1, 4, pixel);
+    std::vector<std::uint8_t> jpeg;
+    stbi_write_jpg_to_func(testing::detail::append_bytes, &jpeg, 1, 1, 4, pixel, 90);
+    Image image;
+    std::string error;
+    EXPECT_FALSE(decode_image(bmp, image, error));
+    EXPECT_EQ(error, "not a PNG or JPEG image");
+    EXPECT_TRUE(decode_image(jpeg, image, error)) << error;
+    EXPECT_EQ(image.width, 1u);
+}
+
 }  // namespace
 }  // namespace engine
