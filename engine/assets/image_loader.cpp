@@ -11,14 +11,29 @@ namespace engine {
 
 namespace {
 
-// The formats asset files and glTF files use; stb_image's other decoders are never reached.
-bool is_png_or_jpeg(std::span<const std::uint8_t> bytes) {
-    constexpr std::array<std::uint8_t, 8> kPng{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    constexpr std::array<std::uint8_t, 3> kJpeg{0xFF, 0xD8, 0xFF};
-    const auto starts_with = [&](const auto& magic) {
-        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
-    };
-    return starts_with(kPng) || starts_with(kJpeg);
+constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
+
+template <std::size_t N>
+bool starts_with(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& signature) {
+    return bytes.size() >= N && std::equal(signature.begin(), signature.end(), bytes.begin());
+}
+
+// Every chunk up to IEND lies inside the file. stb_image reserves the length a chunk announces before
+// reading it, so one lying length field would make it reserve up to a gigabyte for a few bytes.
+bool png_chunks_fit(std::span<const std::uint8_t> bytes) {
+    std::size_t at = kPngSignature.size();
+    while (bytes.size() - at >= 8) {
+        const std::size_t length = (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) |
+                                   (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4) return false;  // data, CRC
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND")) {
+            return true;
+        }
+        at += 12 + length;
+    }
+    return false;
 }
 
 }  // namespace
@@ -28,8 +43,14 @@ bool decode_image(std::span<const std::uint8_t> bytes, Image& out, std::string& 
         error = "the image file is too large";
         return false;
     }
-    if (!is_png_or_jpeg(bytes)) {
+    // The formats asset files and glTF files use; stb_image's other decoders are never reached.
+    const bool png = starts_with(bytes, kPngSignature);
+    if (!png && !starts_with(bytes, kJpegSignature)) {
         error = "not a PNG or JPEG image";
+        return false;
+    }
+    if (png && !png_chunks_fit(bytes)) {
+        error = "the PNG is cut short or a chunk claims more bytes than the file holds";
         return false;
     }
     const int size = static_cast<int>(bytes.size());

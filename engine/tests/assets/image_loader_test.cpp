@@ -49,6 +49,19 @@ TEST(DecodeImage, a_huge_header_is_refused_before_decoding) {
     EXPECT_NE(error.find("10000 x 10000"), std::string::npos) << error;
 }
 
+TEST(DecodeImage, a_png_whose_chunks_leave_the_file_is_refused) {
+    const std::vector<std::uint8_t> good = png_of_size(2, 2);
+    std::vector<std::uint8_t> lying = good;
+    lying[33] = 0x10;  // the first chunk after IHDR (IDAT) claims 256 MB more than it has
+    const std::vector<std::uint8_t> cut(good.begin(), good.end() - 6);  // inside IEND
+    for (const auto& bytes : {lying, cut}) {
+        Image image;
+        std::string error;
+        EXPECT_FALSE(decode_image(bytes, image, error));
+        EXPECT_NE(error.find("chunk"), std::string::npos) << error;
+    }
+}
+
 TEST(DecodeImage, only_png_and_jpeg_are_decoded) {
     const unsigned char pixel[4] = {1, 2, 3, 255};
     std::vector<std::uint8_t> bmp;
