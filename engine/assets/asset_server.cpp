@@ -69,8 +69,8 @@ bool is_gltf_file(std::string_view file) {
     return ext == ".glb" || ext == ".gltf";
 }
 
-// The key of one load of a file. Settings that change what the load makes make it another load; only
-// image files use settings, so other files ignore them and share one load.
+// The key of one load of a file: the same file with other settings is another load. Only image files
+// use settings, so other files ignore them and share one load.
 std::string source_key(const std::string& file, const LoadSettings& settings) {
     if (!settings.sampler || !is_image_file(file)) return file;
     const SamplerDesc& s = *settings.sampler;
@@ -130,10 +130,13 @@ std::optional<AssetKind> label_kind(std::string_view file, std::string_view labe
 }
 
 struct FileDescriptor {
-    int fd = -1;
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
         if (fd >= 0) ::close(fd);
     }
+    int fd;
 };
 
 // Reads a regular file whole. The open does not block, so a FIFO or a device in the asset folder is
