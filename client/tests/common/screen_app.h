@@ -220,10 +220,16 @@ struct ScreenApp {
     }
 };
 
-// Connects the app's NetClient to the server and runs frames until the connection stands.
+// A list of client messages, for comparing with what was sent.
+template <class... Ms>
+std::vector<game::ClientMessage> messages(Ms&&... ms) {
+    return {game::ClientMessage(std::forward<Ms>(ms))...};
+}
+
+// Connects the app's NetClient to the server and runs frames until the server's greeting was applied.
 inline void connect(ScreenApp& client, const test_server::TestServer& server) {
     client.net().connect(server.address());
-    ASSERT_TRUE(client.run_until([&] { return client.net().connected; }));
+    ASSERT_TRUE(client.run_until([&] { return client.session().status == "Connected."; }));
 }
 
 // What the client sent since the last call: a marker message goes out last and everything the server
