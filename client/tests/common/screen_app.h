@@ -17,6 +17,7 @@
 
 #include "app/client_app.h"
 #include "common/temp_dir.h"
+#include "common/ui_lookup.h"
 #include "engine/ecs/hierarchy.h"
 #include "engine/time/time.h"
 #include "engine/ui/components.h"
@@ -91,11 +92,7 @@ struct ScreenApp {
     }
 
     // --- pointer ---
-    glm::vec2 centre(engine::Entity e) {
-        const auto* node = world().get<engine::ui::ComputedNode>(e);
-        EXPECT_NE(node, nullptr) << "not laid out";
-        return node ? node->position + node->size * 0.5f : glm::vec2(-1.0f);
-    }
+    glm::vec2 centre(engine::Entity e) { return centre_of(world(), e); }
     void move_to(glm::vec2 at) {
         frame([&](engine::InputFrame& in) { in.cursor = engine::CursorState{at, at, true}; });
     }
@@ -159,35 +156,14 @@ struct ScreenApp {
         for (engine::Entity e : roots) return e;
         return {};
     }
-    std::vector<engine::Entity> children(engine::Entity e) {
-        const auto* c = world().get<engine::Children>(e);
-        return c ? c->list : std::vector<engine::Entity>{};
-    }
+    std::vector<engine::Entity> children(engine::Entity e) { return children_of(world(), e); }
     std::string text_of(engine::Entity e) {
         const auto* t = world().get<engine::ui::Text>(e);
         return t ? t->text : std::string();
     }
-    // The first text among the node and its descendants.
-    std::string caption(engine::Entity e) {
-        if (const auto* t = world().get<engine::ui::Text>(e)) return t->text;
-        for (engine::Entity c : children(e))
-            if (std::string found = caption(c); !found.empty()) return found;
-        return {};
-    }
-    // The interactive node whose caption is `text`, or else the text node itself.
-    engine::Entity node_with_text(std::string_view text) {
-        for (auto [e, state] : world().query<engine::Entity, const engine::ui::Interaction&>())
-            if (caption(e) == text && !world().get<TextField>(e)) return e;
-        for (auto [e, t] : world().query<engine::Entity, const engine::ui::Text&>())
-            if (t.text == text) return e;
-        ADD_FAILURE() << "no node shows \"" << text << "\"";
-        return {};
-    }
-    bool shows(std::string_view text) {
-        for (const engine::ui::Text& t : world().query<const engine::ui::Text&>())
-            if (t.text == text) return true;
-        return false;
-    }
+    std::string caption(engine::Entity e) { return caption_of(world(), e); }
+    engine::Entity node_with_text(std::string_view text) { return node_showing(world(), text); }
+    bool shows(std::string_view text) { return any_node_shows(world(), text); }
     // One line per child of the screen root, in order: "title: ...", "text: ...", "button: ...",
     // "field: <placeholder>", or "node" for other containers.
     std::vector<std::string> outline() {
@@ -207,10 +183,7 @@ struct ScreenApp {
     }
     template <class Marker>
     engine::Entity single() {
-        auto found = world().query<engine::Entity, engine::With<Marker>>();
-        EXPECT_EQ(found.count(), 1u);
-        for (engine::Entity e : found) return e;
-        return {};
+        return single_with<Marker>(world());
     }
     template <class T>
     T get(engine::Entity e) {
