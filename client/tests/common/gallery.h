@@ -25,7 +25,8 @@ inline std::filesystem::path gallery_path(std::string_view area, std::string_vie
 // A picture file's pixels; an empty image when it cannot be read.
 inline engine::Image read_picture(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     engine::Image image;
     std::string error;
     if (!engine::decode_image(bytes, image, error)) return {};

@@ -34,7 +34,8 @@ void join(WindowedClient& client, const TestServer& server) {
     settle_login(client);
 }
 
-void log_in(WindowedClient& client, std::string_view account, std::string_view password, std::string_view button) {
+void log_in(WindowedClient& client, std::string_view account, std::string_view password,
+            std::string_view button) {
     client.click("account name");
     client.type(account);
     client.click("password");
@@ -128,15 +129,18 @@ TEST(ScreensWalk, admin_manages_accounts_settings_are_saved_and_quit_ends_with_s
     client.picture("accounts");
     // Revoke on helper's own row.
     const engine::Entity helper_row =
-        client.world().get<engine::Parent>(testing::node_showing(client.world(), "helper [ADMIN] (0 ch)"))->entity;
+        client.world()
+            .get<engine::Parent>(testing::node_showing(client.world(), "helper [ADMIN] (0 ch)"))
+            ->entity;
     client.click(testing::children_of(client.world(), helper_row).at(1));
     ASSERT_TRUE(client.wait_for_text("helper (0 ch)"));
 
     const auto received = server.received();
-    EXPECT_THAT(received, ::testing::IsSupersetOf({ClientMessage(ClientMessage::AdminListAccounts{}),
-                                                   ClientMessage(ClientMessage::AdminCreateAccount{"helper", "pass word"}),
-                                                   ClientMessage(ClientMessage::AdminSetAdmin{"helper", true}),
-                                                   ClientMessage(ClientMessage::AdminSetAdmin{"helper", false})}));
+    EXPECT_THAT(received, ::testing::IsSupersetOf(
+                              {ClientMessage(ClientMessage::AdminListAccounts{}),
+                               ClientMessage(ClientMessage::AdminCreateAccount{"helper", "pass word"}),
+                               ClientMessage(ClientMessage::AdminSetAdmin{"helper", true}),
+                               ClientMessage(ClientMessage::AdminSetAdmin{"helper", false})}));
 
     for (AppState back_to : {AppState::Characters, AppState::Login, AppState::JoinServer, AppState::Intro}) {
         client.click("Back");

@@ -153,12 +153,14 @@ struct WindowedClient {
         EXPECT_GT(distinct_colours(image), 2u) << path;
         EXPECT_TRUE(colour_near(pixel_at(image, 4, 4), {26, 26, 38})) << path;
         for (auto [e, state, node, background] :
-             world().query<engine::Entity, const engine::ui::Interaction&, const engine::ui::ComputedNode&,
-                           const engine::ui::BackgroundColor&, engine::With<MenuButton>>()) {
+             world()
+                 .query<engine::Entity, const engine::ui::Interaction&, const engine::ui::ComputedNode&,
+                        const engine::ui::BackgroundColor&, engine::With<MenuButton>>()) {
             if (state != engine::ui::Interaction::None || background.color != theme::BUTTON) continue;
             // A few pixels in from the corner: past the rounding, clear of the caption.
             const glm::vec2 at = node.position + glm::vec2(8.0f, 8.0f);
-            const auto colour = pixel_at(image, static_cast<std::uint32_t>(at.x), static_cast<std::uint32_t>(at.y));
+            const auto colour =
+                pixel_at(image, static_cast<std::uint32_t>(at.x), static_cast<std::uint32_t>(at.y));
             EXPECT_TRUE(colour_near(colour, {64, 71, 77})) << path << " button " << caption_of(world(), e);
             break;
         }

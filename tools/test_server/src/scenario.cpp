@@ -184,8 +184,9 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
             [&](const ClientMessage::DeleteCharacter& m) {
                 auto* a = account();
                 if (!a) return;
-                const auto it = std::find_if(a->characters.begin(), a->characters.end(),
-                                             [&](const game::CharacterSummary& c) { return c.name == m.name; });
+                const auto it =
+                    std::find_if(a->characters.begin(), a->characters.end(),
+                                 [&](const game::CharacterSummary& c) { return c.name == m.name; });
                 if (it == a->characters.end()) {
                     out.push_back(ServerMessage::DeleteCharacterFail{"No such character"});
                     return;

@@ -173,7 +173,8 @@ TestServer::TestServer(ServerConfig config) : core_(std::make_unique<ServerCore>
     core_->config = config;
     core_->world.account_creation_open = config.account_creation_open;
     core_->world.unlocked_classes = config.unlocked_classes;
-    for (const auto& [name, password] : config.admins) core_->world.accounts[name] = Account{password, {}, true};
+    for (const auto& [name, password] : config.admins)
+        core_->world.accounts[name] = Account{password, {}, true};
     const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), config.port);
     core_->acceptor.open(endpoint.protocol());
     core_->acceptor.set_option(tcp::acceptor::reuse_address(true));

@@ -30,7 +30,7 @@ struct ServerConfig {
     bool account_creation_open = true;
     std::chrono::milliseconds tick_interval{100};
     // Accounts that exist from the start with administrator rights: name and password.
-    std::map<std::string, std::string> admins;
+    std::map<std::string, std::string> admins{};
     // The classes every character list unlocks.
     std::vector<std::string> unlocked_classes{"Warrior", "Rogue", "Priest"};
 };

@@ -91,7 +91,8 @@ TEST(Scenario, delete_and_password_change) {
     const std::vector<ServerMessage> deleted = respond(world, talk, ClientMessage::DeleteCharacter{"Hero"});
     ASSERT_EQ(deleted.size(), 2u);
     EXPECT_EQ(deleted[0], ServerMessage(ServerMessage::DeleteCharacterOk{}));
-    EXPECT_EQ(deleted[1], ServerMessage(ServerMessage::CharacterList{{}, MAX_CHARACTERS, world.unlocked_classes}));
+    EXPECT_EQ(deleted[1],
+              ServerMessage(ServerMessage::CharacterList{{}, MAX_CHARACTERS, world.unlocked_classes}));
 
     struct Case {
         const char* old_password;

@@ -15,7 +15,8 @@ namespace {
 constexpr size_t FIELD_MAX_LEN = 32;
 
 // A field smaller than spawn_text_field's: 300 x 34 with a 14 px label.
-engine::Entity spawn_small_field(engine::EntityCommands& root, std::string_view placeholder, TextFieldMode mode) {
+engine::Entity spawn_small_field(engine::EntityCommands& root, std::string_view placeholder,
+                                 TextFieldMode mode) {
     engine::EntityCommands box = root.spawn_child(
         Interaction::None, TextField{{}, std::string(placeholder), FIELD_MAX_LEN, mode},
         Node{.align_items = AlignItems::Center,
@@ -24,7 +25,8 @@ engine::Entity spawn_small_field(engine::EntityCommands& root, std::string_view 
              .padding = Edges::horizontal(px(8)),
              .border = Edges::all(px(2))},
         BorderRadius{CornerRadii::all(4)}, BackgroundColor{theme::FIELD_BG}, BorderColor{theme::TRANSPARENT});
-    box.spawn_child(Node{}, Text{.text = std::string(placeholder), .font_size = 14.0f, .color = theme::text(0.4f)},
+    box.spawn_child(Node{},
+                    Text{.text = std::string(placeholder), .font_size = 14.0f, .color = theme::text(0.4f)},
                     TextFieldLabel{});
     return box.id();
 }
@@ -39,17 +41,18 @@ void rebuild_rows(engine::Commands& commands, engine::Entity list, const AdminAc
         return;
     }
     for (const game::AdminAccountInfo& account : admin.accounts) {
-        engine::EntityCommands row = column.spawn_child(
-            Node{.flex_direction = FlexDirection::Row, .align_items = AlignItems::Center, .width = px(360),
-                 .column_gap = px(8)});
+        engine::EntityCommands row = column.spawn_child(Node{.flex_direction = FlexDirection::Row,
+                                                             .align_items = AlignItems::Center,
+                                                             .width = px(360),
+                                                             .column_gap = px(8)});
         row.spawn_child(Node{.flex_grow = 1.0f},
                         Text{.text = account_caption(account),
                              .font_size = 14.0f,
                              .color = account.is_admin ? theme::ACCENT : theme::text()});
-        engine::EntityCommands toggle = row.spawn_child(
-            Node{.padding = Edges{px(10), px(10), px(4), px(4)}}, Interaction::None,
-            AcctGrantToggle{account.name, !account.is_admin}, BorderRadius{CornerRadii::all(4)},
-            BackgroundColor{theme::BUTTON});
+        engine::EntityCommands toggle =
+            row.spawn_child(Node{.padding = Edges{px(10), px(10), px(4), px(4)}}, Interaction::None,
+                            AcctGrantToggle{account.name, !account.is_admin},
+                            BorderRadius{CornerRadii::all(4)}, BackgroundColor{theme::BUTTON});
         spawn_text(toggle, account.is_admin ? "Revoke" : "Grant", 12.0f, theme::text());
     }
 }
@@ -57,7 +60,8 @@ void rebuild_rows(engine::Commands& commands, engine::Entity list, const AdminAc
 }  // namespace
 
 std::string account_caption(const game::AdminAccountInfo& account) {
-    return fmt::format("{}{} ({} ch)", account.name, account.is_admin ? " [ADMIN]" : "", account.character_count);
+    return fmt::format("{}{} ({} ch)", account.name, account.is_admin ? " [ADMIN]" : "",
+                       account.character_count);
 }
 
 void setup_accounts(engine::Commands& commands, engine::ResMut<NetClient> net) {
@@ -82,8 +86,8 @@ void update_accounts(
     engine::Query<const Interaction&, const AcctGrantToggle&, engine::Changed<Interaction>> toggles,
     engine::Query<engine::Entity, engine::With<AccountListRoot>> lists,
     engine::Query<const TextField&, engine::With<AcctNameField>> name_fields,
-    engine::Query<const TextField&, engine::With<AcctPassField>> password_fields, engine::Res<AdminAccounts> admin,
-    engine::ResMut<Session> session, engine::ResMut<NetClient> net,
+    engine::Query<const TextField&, engine::With<AcctPassField>> password_fields,
+    engine::Res<AdminAccounts> admin, engine::ResMut<Session> session, engine::ResMut<NetClient> net,
     engine::ResMut<engine::NextState<AppState>> next, engine::Local<uint64_t> built_rev) {
     // 1. Guard. Without a connection the dispatcher has already asked for the join screen and cleared the
     // admin flag; stepping in here would undo that move.

@@ -30,14 +30,15 @@ std::string account_caption(const game::AdminAccountInfo& account);
 // Asks for the account list and builds the screen with an empty list.
 void setup_accounts(engine::Commands& commands, engine::ResMut<NetClient> net);
 
-void update_accounts(
-    engine::Commands& commands, MenuActionQuery buttons,
-    engine::Query<const engine::ui::Interaction&, const AcctGrantToggle&, engine::Changed<engine::ui::Interaction>>
-        toggles,
-    engine::Query<engine::Entity, engine::With<AccountListRoot>> lists,
-    engine::Query<const TextField&, engine::With<AcctNameField>> name_fields,
-    engine::Query<const TextField&, engine::With<AcctPassField>> password_fields, engine::Res<AdminAccounts> admin,
-    engine::ResMut<Session> session, engine::ResMut<NetClient> net,
-    engine::ResMut<engine::NextState<AppState>> next, engine::Local<uint64_t> built_rev);
+void update_accounts(engine::Commands& commands, MenuActionQuery buttons,
+                     engine::Query<const engine::ui::Interaction&, const AcctGrantToggle&,
+                                   engine::Changed<engine::ui::Interaction>>
+                         toggles,
+                     engine::Query<engine::Entity, engine::With<AccountListRoot>> lists,
+                     engine::Query<const TextField&, engine::With<AcctNameField>> name_fields,
+                     engine::Query<const TextField&, engine::With<AcctPassField>> password_fields,
+                     engine::Res<AdminAccounts> admin, engine::ResMut<Session> session,
+                     engine::ResMut<NetClient> net, engine::ResMut<engine::NextState<AppState>> next,
+                     engine::Local<uint64_t> built_rev);
 
 }  // namespace client

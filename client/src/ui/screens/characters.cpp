@@ -34,14 +34,14 @@ void rebuild_rows(engine::Commands& commands, engine::Entity list, const Session
         return;
     }
     for (size_t j = 0; j < session.characters.size(); ++j) {
-        engine::EntityCommands row = parent.spawn_child(
-            Node{.align_items = AlignItems::Center,
-                 .width = px(400),
-                 .height = px(44),
-                 .padding = Edges::horizontal(px(12))},
-            BorderRadius{CornerRadii::all(4)},
-            BackgroundColor{j == session.selected ? theme::ACCENT : theme::BUTTON}, Interaction::None,
-            CharacterRow{j});
+        engine::EntityCommands row =
+            parent.spawn_child(Node{.align_items = AlignItems::Center,
+                                    .width = px(400),
+                                    .height = px(44),
+                                    .padding = Edges::horizontal(px(12))},
+                               BorderRadius{CornerRadii::all(4)},
+                               BackgroundColor{j == session.selected ? theme::ACCENT : theme::BUTTON},
+                               Interaction::None, CharacterRow{j});
         spawn_text(row, row_caption(session.characters[j]), 18.0f, theme::text());
     }
 }
@@ -62,13 +62,15 @@ std::string row_caption(const game::CharacterSummary& character) {
     return fmt::format("{}  [{}]  Lv {}", character.name, character.class_, character.level);
 }
 
-void setup_characters(engine::Commands& commands, engine::ResMut<Session> session, engine::ResMut<NetClient> net) {
+void setup_characters(engine::Commands& commands, engine::ResMut<Session> session,
+                      engine::ResMut<NetClient> net) {
     session->selected = NO_SELECTION;
     net->send(game::ClientMessage::ListCharacters{});
 
     engine::EntityCommands root = spawn_screen_root(commands);
     spawn_title(root, "Characters", 48.0f);
-    root.spawn_child(Node{}, Text{.text = {}, .font_size = 15.0f, .color = theme::text(0.75f)}, CharacterSlotText{});
+    root.spawn_child(Node{}, Text{.text = {}, .font_size = 15.0f, .color = theme::text(0.75f)},
+                     CharacterSlotText{});
     engine::EntityCommands body = root.spawn_child(
         Node{.flex_direction = FlexDirection::Row, .align_items = AlignItems::Start, .column_gap = px(18)});
     body.spawn_child(Node{.flex_direction = FlexDirection::Column, .min_height = px(180), .row_gap = px(6)},
@@ -86,9 +88,9 @@ void update_characters(
     engine::Query<const Interaction&, const CharacterRow&, engine::Changed<Interaction>> rows,
     engine::Query<engine::Entity, engine::With<CharacterListRoot>> lists,
     engine::Query<engine::Entity, const Text&, engine::With<CharacterSlotText>> slot_texts,
-    engine::Query<Text&, engine::With<CharacterSlotText>> writable_slot_texts, engine::ResMut<Session> session,
-    engine::ResMut<NetClient> net, engine::ResMut<HudFlags> hud, engine::ResMut<engine::NextState<AppState>> next,
-    engine::Local<uint64_t> built_rev) {
+    engine::Query<Text&, engine::With<CharacterSlotText>> writable_slot_texts,
+    engine::ResMut<Session> session, engine::ResMut<NetClient> net, engine::ResMut<HudFlags> hud,
+    engine::ResMut<engine::NextState<AppState>> next, engine::Local<uint64_t> built_rev) {
     const Session& s = session.get();
     set_texts(slot_texts, writable_slot_texts, slot_line(s));
 
@@ -114,7 +116,8 @@ void update_characters(
                 }
                 break;
             case MenuAction::DeleteCharacter:
-                if (has_selection(s)) net->send(game::ClientMessage::DeleteCharacter{s.characters[s.selected].name});
+                if (has_selection(s))
+                    net->send(game::ClientMessage::DeleteCharacter{s.characters[s.selected].name});
                 break;
             case MenuAction::Accounts:
                 if (s.is_admin) next->set(AppState::Accounts);

@@ -33,11 +33,13 @@ std::string slot_line(const Session& session);
 std::string row_caption(const game::CharacterSummary& character);
 
 // Clears the highlight, asks for the list and builds the screen with an empty list.
-void setup_characters(engine::Commands& commands, engine::ResMut<Session> session, engine::ResMut<NetClient> net);
+void setup_characters(engine::Commands& commands, engine::ResMut<Session> session,
+                      engine::ResMut<NetClient> net);
 
 void update_characters(
     engine::Commands& commands, MenuActionQuery buttons,
-    engine::Query<const engine::ui::Interaction&, const CharacterRow&, engine::Changed<engine::ui::Interaction>>
+    engine::Query<const engine::ui::Interaction&, const CharacterRow&,
+                  engine::Changed<engine::ui::Interaction>>
         rows,
     engine::Query<engine::Entity, engine::With<CharacterListRoot>> lists,
     engine::Query<engine::Entity, const engine::ui::Text&, engine::With<CharacterSlotText>> slot_texts,

@@ -39,29 +39,33 @@ std::string class_hint(std::string_view class_name, const std::vector<std::strin
 void setup_create_character(engine::Commands& commands) {
     engine::EntityCommands root = spawn_screen_root(commands);
     spawn_title(root, "Create Character", 48.0f);
-    root.spawn_child(Node{}, Text{.text = {}, .font_size = 15.0f, .color = theme::text(0.75f)}, CharacterSlotText{});
+    root.spawn_child(Node{}, Text{.text = {}, .font_size = 15.0f, .color = theme::text(0.75f)},
+                     CharacterSlotText{});
     const engine::Entity name = spawn_text_field(root, "character name", NAME_MAX_LEN, TextFieldMode::Free);
     commands.entity(name).insert(CharNameField{});
     spawn_text(root, "Class:", 18.0f, theme::text(0.7f));
-    engine::EntityCommands row = root.spawn_child(Node{.flex_direction = FlexDirection::Row, .column_gap = px(8)});
+    engine::EntityCommands row =
+        root.spawn_child(Node{.flex_direction = FlexDirection::Row, .column_gap = px(8)});
     for (const ClassChoice& choice : CLASS_CHOICES) {
-        engine::EntityCommands button = row.spawn_child(
-            Node{.justify_content = JustifyContent::Center,
-                 .align_items = AlignItems::Center,
-                 .width = px(130),
-                 .height = px(44)},
-            Interaction::None, ClassButton{choice.name}, BorderRadius{CornerRadii::all(6)},
-            BackgroundColor{theme::BUTTON});
+        engine::EntityCommands button =
+            row.spawn_child(Node{.justify_content = JustifyContent::Center,
+                                 .align_items = AlignItems::Center,
+                                 .width = px(130),
+                                 .height = px(44)},
+                            Interaction::None, ClassButton{choice.name}, BorderRadius{CornerRadii::all(6)},
+                            BackgroundColor{theme::BUTTON});
         spawn_text(button, choice.name, 18.0f, theme::text());
     }
-    root.spawn_child(Node{}, Text{.text = {}, .font_size = 14.0f, .color = theme::text(0.55f)}, ClassHintText{});
+    root.spawn_child(Node{}, Text{.text = {}, .font_size = 14.0f, .color = theme::text(0.55f)},
+                     ClassHintText{});
     spawn_action_button(root, "Create", MenuAction::CreateCharacter);
     spawn_action_button(root, "Back", MenuAction::Back);
     spawn_notice(root);
 }
 
 void update_create_character(
-    MenuActionQuery buttons, engine::Query<const Interaction&, const ClassButton&, BackgroundColor&> class_buttons,
+    MenuActionQuery buttons,
+    engine::Query<const Interaction&, const ClassButton&, BackgroundColor&> class_buttons,
     engine::Query<const TextField&, engine::With<CharNameField>> name_fields,
     engine::Query<engine::Entity, const Text&, engine::With<CharacterSlotText>> slot_texts,
     engine::Query<Text&, engine::With<CharacterSlotText>> writable_slot_texts,
@@ -85,8 +89,8 @@ void update_create_character(
         } else {
             background.color = LOCKED_BUTTON;
             if (pressed) {
-                session->status = fmt::format("{} is locked \u2014 this server needs a {}.", button.class_name,
-                                              building_for(button.class_name));
+                session->status = fmt::format("{} is locked \u2014 this server needs a {}.",
+                                              button.class_name, building_for(button.class_name));
             }
         }
     }

@@ -40,12 +40,14 @@ void setup_create_character(engine::Commands& commands);
 
 void update_create_character(
     MenuActionQuery buttons,
-    engine::Query<const engine::ui::Interaction&, const ClassButton&, engine::ui::BackgroundColor&> class_buttons,
+    engine::Query<const engine::ui::Interaction&, const ClassButton&, engine::ui::BackgroundColor&>
+        class_buttons,
     engine::Query<const TextField&, engine::With<CharNameField>> name_fields,
     engine::Query<engine::Entity, const engine::ui::Text&, engine::With<CharacterSlotText>> slot_texts,
     engine::Query<engine::ui::Text&, engine::With<CharacterSlotText>> writable_slot_texts,
     engine::Query<engine::Entity, const engine::ui::Text&, engine::With<ClassHintText>> hints,
-    engine::Query<engine::ui::Text&, engine::With<ClassHintText>> writable_hints, engine::ResMut<Session> session,
-    engine::ResMut<NetClient> net, engine::ResMut<engine::NextState<AppState>> next);
+    engine::Query<engine::ui::Text&, engine::With<ClassHintText>> writable_hints,
+    engine::ResMut<Session> session, engine::ResMut<NetClient> net,
+    engine::ResMut<engine::NextState<AppState>> next);
 
 }  // namespace client

@@ -16,7 +16,8 @@ void setup_intro(engine::Commands& commands) {
 }
 
 void update_intro(MenuActionQuery buttons, engine::ResMut<engine::NextState<AppState>> next,
-                  engine::ResMut<SettingsReturn> settings_return, engine::MessageWriter<engine::AppExit> exit) {
+                  engine::ResMut<SettingsReturn> settings_return,
+                  engine::MessageWriter<engine::AppExit> exit) {
     for (MenuAction action : actions(buttons)) {
         switch (action) {
             case MenuAction::JoinServer:

@@ -10,6 +10,7 @@ namespace client {
 void setup_intro(engine::Commands& commands);
 
 void update_intro(MenuActionQuery buttons, engine::ResMut<engine::NextState<AppState>> next,
-                  engine::ResMut<SettingsReturn> settings_return, engine::MessageWriter<engine::AppExit> exit);
+                  engine::ResMut<SettingsReturn> settings_return,
+                  engine::MessageWriter<engine::AppExit> exit);
 
 }  // namespace client

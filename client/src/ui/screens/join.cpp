@@ -24,7 +24,8 @@ void setup_join_server(engine::Commands& commands) {
     spawn_title(root, "Join Server", 48.0f);
     spawn_action_button(root, DEFAULT_SERVER_HOST, MenuAction::DefaultServer);
     spawn_action_button(root, "Local Server", MenuAction::LocalServer);
-    const engine::Entity field = spawn_text_field(root, "server ip (e.g. 127.0.0.1)", 64, TextFieldMode::Address);
+    const engine::Entity field =
+        spawn_text_field(root, "server ip (e.g. 127.0.0.1)", 64, TextFieldMode::Address);
     commands.entity(field).insert(IpField{});
     spawn_action_button(root, "Connect", MenuAction::Connect);
     spawn_action_button(root, "Back", MenuAction::Back);

@@ -16,22 +16,23 @@ constexpr size_t ACCOUNT_MAX_LEN = 24;
 constexpr size_t PASSWORD_MAX_LEN = 32;
 
 void spawn_remember_toggle(engine::EntityCommands& parent, bool remembered) {
-    engine::EntityCommands toggle = parent.spawn_child(
-        Interaction::None, MenuButton{}, MenuAction::ToggleRemember,
-        Node{.flex_direction = FlexDirection::Row,
-             .align_items = AlignItems::Center,
-             .padding = Edges::all(px(4)),
-             .column_gap = px(10)},
-        BorderRadius{CornerRadii::all(4)}, BackgroundColor{theme::TRANSPARENT});
-    engine::EntityCommands box = toggle.spawn_child(
-        Node{.justify_content = JustifyContent::Center,
-             .align_items = AlignItems::Center,
-             .width = px(20),
-             .height = px(20),
-             .border = Edges::all(px(2))},
-        BorderColor{theme::BORDER}, BackgroundColor{theme::FIELD_BG});
-    box.spawn_child(Node{.display = remembered ? Display::Flex : Display::None, .width = px(10), .height = px(10)},
-                    BackgroundColor{theme::text()}, RememberDot{});
+    engine::EntityCommands toggle =
+        parent.spawn_child(Interaction::None, MenuButton{}, MenuAction::ToggleRemember,
+                           Node{.flex_direction = FlexDirection::Row,
+                                .align_items = AlignItems::Center,
+                                .padding = Edges::all(px(4)),
+                                .column_gap = px(10)},
+                           BorderRadius{CornerRadii::all(4)}, BackgroundColor{theme::TRANSPARENT});
+    engine::EntityCommands box =
+        toggle.spawn_child(Node{.justify_content = JustifyContent::Center,
+                                .align_items = AlignItems::Center,
+                                .width = px(20),
+                                .height = px(20),
+                                .border = Edges::all(px(2))},
+                           BorderColor{theme::BORDER}, BackgroundColor{theme::FIELD_BG});
+    box.spawn_child(
+        Node{.display = remembered ? Display::Flex : Display::None, .width = px(10), .height = px(10)},
+        BackgroundColor{theme::text()}, RememberDot{});
     spawn_text(toggle, "Remember Name", 16.0f, theme::text(0.8f));
 }
 
@@ -48,14 +49,16 @@ void setup_login(engine::Commands& commands, engine::Res<Session> session, engin
     engine::EntityCommands root = spawn_screen_root(commands);
     spawn_title(root, "Login", 48.0f);
     spawn_text(root, fmt::format("Server: {}", session->server_addr), 14.0f, theme::text(0.6f));
-    const engine::Entity account = spawn_text_field(root, "account name", ACCOUNT_MAX_LEN, TextFieldMode::Free);
+    const engine::Entity account =
+        spawn_text_field(root, "account name", ACCOUNT_MAX_LEN, TextFieldMode::Free);
     commands.entity(account).insert(AccountField{});
     if (options->remember_name && !options->saved_name.empty()) {
         commands.entity(account).insert(
             TextField{options->saved_name, "account name", ACCOUNT_MAX_LEN, TextFieldMode::Free});
     }
     spawn_remember_toggle(root, options->remember_name);
-    const engine::Entity password = spawn_text_field(root, "password", PASSWORD_MAX_LEN, TextFieldMode::Password);
+    const engine::Entity password =
+        spawn_text_field(root, "password", PASSWORD_MAX_LEN, TextFieldMode::Password);
     commands.entity(password).insert(PasswordField{});
     spawn_action_button(root, "Login", MenuAction::Login);
     const engine::Entity create = spawn_action_button(root, "Create Account", MenuAction::CreateAccount);
@@ -64,7 +67,8 @@ void setup_login(engine::Commands& commands, engine::Res<Session> session, engin
     spawn_notice(root);
 }
 
-void update_login(MenuActionQuery buttons, engine::Query<const TextField&, engine::With<AccountField>> accounts,
+void update_login(MenuActionQuery buttons,
+                  engine::Query<const TextField&, engine::With<AccountField>> accounts,
                   engine::Query<const TextField&, engine::With<PasswordField>> passwords,
                   engine::Res<engine::ButtonInput<engine::KeyCode>> keys, engine::ResMut<NetClient> net,
                   engine::ResMut<Session> session, engine::ResMut<Options> options,
@@ -108,9 +112,10 @@ void update_remember_dot(engine::Res<Options> options,
     set_displayed(dots, writable, options->remember_name);
 }
 
-void update_create_button(engine::Res<Session> session,
-                          engine::Query<engine::Entity, const Node&, engine::With<CreateAccountButton>> buttons,
-                          engine::Query<Node&, engine::With<CreateAccountButton>> writable) {
+void update_create_button(
+    engine::Res<Session> session,
+    engine::Query<engine::Entity, const Node&, engine::With<CreateAccountButton>> buttons,
+    engine::Query<Node&, engine::With<CreateAccountButton>> writable) {
     set_displayed(buttons, writable, session->account_creation_open);
 }
 

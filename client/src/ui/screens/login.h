@@ -20,15 +20,17 @@ struct RememberDot {};
 
 void setup_login(engine::Commands& commands, engine::Res<Session> session, engine::Res<Options> options);
 
-void update_login(MenuActionQuery buttons, engine::Query<const TextField&, engine::With<AccountField>> accounts,
+void update_login(MenuActionQuery buttons,
+                  engine::Query<const TextField&, engine::With<AccountField>> accounts,
                   engine::Query<const TextField&, engine::With<PasswordField>> passwords,
                   engine::Res<engine::ButtonInput<engine::KeyCode>> keys, engine::ResMut<NetClient> net,
                   engine::ResMut<Session> session, engine::ResMut<Options> options,
                   engine::ResMut<engine::NextState<AppState>> next);
 
-void update_remember_dot(engine::Res<Options> options,
-                         engine::Query<engine::Entity, const engine::ui::Node&, engine::With<RememberDot>> dots,
-                         engine::Query<engine::ui::Node&, engine::With<RememberDot>> writable);
+void update_remember_dot(
+    engine::Res<Options> options,
+    engine::Query<engine::Entity, const engine::ui::Node&, engine::With<RememberDot>> dots,
+    engine::Query<engine::ui::Node&, engine::With<RememberDot>> writable);
 
 // Hides "Create Account" (taking no space) while the server does not take new accounts.
 void update_create_button(

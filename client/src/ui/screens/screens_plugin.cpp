@@ -34,8 +34,9 @@ void screens_plugin(engine::App& app) {
     app.add_systems(on_enter(AppState::Settings), setup_settings);
     app.add_systems(on_enter(AppState::Accounts), setup_accounts);
 
-    for (AppState screen : {AppState::Intro, AppState::JoinServer, AppState::Login, AppState::Characters,
-                            AppState::CreateCharacter, AppState::Settings, AppState::Info, AppState::Accounts})
+    for (AppState screen :
+         {AppState::Intro, AppState::JoinServer, AppState::Login, AppState::Characters,
+          AppState::CreateCharacter, AppState::Settings, AppState::Info, AppState::Accounts})
         app.add_systems(on_exit(screen), despawn_menu);
     app.add_systems(on_exit(AppState::JoinServer), cleanup_join_server);
     app.add_systems(on_exit(AppState::Characters), close_pw_overlay);
@@ -49,14 +50,15 @@ void screens_plugin(engine::App& app) {
                                           .after(net_poll_system)
                                           .before(dispatch_net)
                                           .run_if(in_state(AppState::JoinServer)));
+    app.add_systems(Schedule::Update, engine::chain(update_login, update_remember_dot, update_create_button)
+                                          .run_if(in_state(AppState::Login)));
     app.add_systems(Schedule::Update,
-                    engine::chain(update_login, update_remember_dot, update_create_button)
-                        .run_if(in_state(AppState::Login)));
-    app.add_systems(Schedule::Update, engine::system(update_characters).run_if(in_state(AppState::Characters)));
+                    engine::system(update_characters).run_if(in_state(AppState::Characters)));
     app.add_systems(Schedule::Update,
                     engine::system(update_create_character).run_if(in_state(AppState::CreateCharacter)));
-    app.add_systems(Schedule::Update, engine::chain(update_settings, update_settings_labels)
-                                          .run_if(in_state(AppState::Settings)));
+    app.add_systems(
+        Schedule::Update,
+        engine::chain(update_settings, update_settings_labels).run_if(in_state(AppState::Settings)));
 }
 
 }  // namespace client

@@ -20,7 +20,8 @@ std::string_view on_off(bool on) {
 
 void apply_to_window(engine::Window& window, const Options& options) {
     std::string error;
-    const auto mode = options.fullscreen ? engine::WindowMode::BorderlessFullscreen : engine::WindowMode::Windowed;
+    const auto mode =
+        options.fullscreen ? engine::WindowMode::BorderlessFullscreen : engine::WindowMode::Windowed;
     if (!engine::set_window_mode(window, mode, error))
         engine::log::warn("client::screens", "window mode not applied: {}", error);
     const auto present = options.vsync ? engine::PresentMode::AutoVsync : engine::PresentMode::AutoNoVsync;
@@ -55,14 +56,13 @@ void setup_settings(engine::Commands& commands, engine::Res<Options> options) {
     spawn_title(root, "Settings", 48.0f);
     spawn_action_button(root, fullscreen_caption(options->fullscreen), MenuAction::ToggleFullscreen);
     spawn_action_button(root, vsync_caption(options->vsync), MenuAction::ToggleVsync);
-    engine::EntityCommands row =
-        root.spawn_child(Node{.flex_direction = FlexDirection::Row, .align_items = AlignItems::Center,
-                              .column_gap = px(10)});
+    engine::EntityCommands row = root.spawn_child(
+        Node{.flex_direction = FlexDirection::Row, .align_items = AlignItems::Center, .column_gap = px(10)});
     spawn_sized_menu_button(row, "-", MenuAction::FrameLimitDown, px(48), px(48), 0.0f, 22.0f);
-    row.spawn_child(Node{},
-                    Text{.text = frame_limit_caption(options->frame_limit), .font_size = 20.0f,
-                         .color = theme::text()},
-                    SettingsValuesText{});
+    row.spawn_child(
+        Node{},
+        Text{.text = frame_limit_caption(options->frame_limit), .font_size = 20.0f, .color = theme::text()},
+        SettingsValuesText{});
     spawn_sized_menu_button(row, "+", MenuAction::FrameLimitUp, px(48), px(48), 0.0f, 22.0f);
     spawn_action_button(root, "Back", MenuAction::Back);
     spawn_notice(root);

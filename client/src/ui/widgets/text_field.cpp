@@ -53,8 +53,8 @@ bool type_key(TextField& field, const engine::KeyboardInput& key) {
     }
     // The space bar is a named key, but in a text field it types a space like any character.
     const std::string_view typed = logical.named == engine::NamedKey::Space ? std::string_view(" ")
-                                   : logical.is_character()                 ? std::string_view(logical.character)
-                                                                            : std::string_view();
+                                   : logical.is_character() ? std::string_view(logical.character)
+                                                            : std::string_view();
     bool changed = false;
     each_character(typed, [&](std::string_view c) {
         if (!field_accepts(field.mode, c) || field.value.size() >= field.max_len) return;
@@ -66,8 +66,8 @@ bool type_key(TextField& field, const engine::KeyboardInput& key) {
 
 FieldLook field_look(const TextField& field, bool focused) {
     if (field.value.empty()) return {field.placeholder, theme::text(0.4f)};
-    std::string shown = field.mode == TextFieldMode::Password ? std::string(utf8_length(field.value), '*')
-                                                              : field.value;
+    std::string shown =
+        field.mode == TextFieldMode::Password ? std::string(utf8_length(field.value), '*') : field.value;
     if (focused) shown += '_';
     return {std::move(shown), theme::text()};
 }
@@ -83,7 +83,8 @@ engine::Entity spawn_text_field(engine::EntityCommands& parent, std::string_view
              .padding = Edges::horizontal(px(10)),
              .border = Edges::all(px(2))},
         BorderRadius{CornerRadii::all(4)}, BackgroundColor{theme::FIELD_BG}, BorderColor{theme::TRANSPARENT});
-    box.spawn_child(Node{}, Text{.text = std::string(placeholder), .font_size = 18.0f, .color = theme::text(0.4f)},
+    box.spawn_child(Node{},
+                    Text{.text = std::string(placeholder), .font_size = 18.0f, .color = theme::text(0.4f)},
                     TextFieldLabel{});
     return box.id();
 }

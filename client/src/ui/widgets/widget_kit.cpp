@@ -12,13 +12,14 @@ namespace {
 
 engine::EntityCommands spawn_button(engine::EntityCommands& parent, std::string_view label, Val width,
                                     Val height, float radius, float font_size) {
-    engine::EntityCommands button = parent.spawn_child(
-        Node{.justify_content = JustifyContent::Center,
-             .align_items = AlignItems::Center,
-             .width = width,
-             .height = height},
-        Interaction::None, BackgroundColor{theme::BUTTON}, BorderRadius{CornerRadii::all(radius)});
-    button.spawn_child(Node{}, Text{.text = std::string(label), .font_size = font_size, .color = theme::text()});
+    engine::EntityCommands button = parent.spawn_child(Node{.justify_content = JustifyContent::Center,
+                                                            .align_items = AlignItems::Center,
+                                                            .width = width,
+                                                            .height = height},
+                                                       Interaction::None, BackgroundColor{theme::BUTTON},
+                                                       BorderRadius{CornerRadii::all(radius)});
+    button.spawn_child(Node{},
+                       Text{.text = std::string(label), .font_size = font_size, .color = theme::text()});
     return button;
 }
 
@@ -50,7 +51,8 @@ engine::Entity spawn_menu_button(engine::EntityCommands& parent, std::string_vie
     return spawn_button(parent, label, px(240), px(64), 6.0f, 22.0f).id();
 }
 
-engine::Entity spawn_action_button(engine::EntityCommands& parent, std::string_view label, MenuAction action) {
+engine::Entity spawn_action_button(engine::EntityCommands& parent, std::string_view label,
+                                   MenuAction action) {
     return spawn_sized_menu_button(parent, label, action, px(240), px(64), 6.0f, 22.0f);
 }
 
@@ -62,11 +64,10 @@ engine::Entity spawn_sized_menu_button(engine::EntityCommands& parent, std::stri
     return button.id();
 }
 
-void button_hover_system(
-    engine::Query<engine::Entity, const Interaction&, BackgroundColor&, engine::With<MenuButton>,
-                  engine::Changed<Interaction>>
-        buttons,
-    engine::Local<std::unordered_set<engine::Entity>> touched) {
+void button_hover_system(engine::Query<engine::Entity, const Interaction&, BackgroundColor&,
+                                       engine::With<MenuButton>, engine::Changed<Interaction>>
+                             buttons,
+                         engine::Local<std::unordered_set<engine::Entity>> touched) {
     for (auto [e, state, background] : buttons) {
         switch (state) {
             case Interaction::Pressed:

@@ -48,9 +48,10 @@ TEST(AccountCaption, name_admin_mark_and_character_count) {
 }
 
 TEST_F(AccountScreen, builds_the_form_and_fills_the_list_from_the_answer) {
-    EXPECT_EQ(client.outline(), (std::vector<std::string>{"title: Manage Accounts", "text: New account:",
-                                                          "field: account name", "field: password",
-                                                          "button: Create Account", "node", "button: Back", "text: "}));
+    EXPECT_EQ(client.outline(),
+              (std::vector<std::string>{"title: Manage Accounts", "text: New account:", "field: account name",
+                                        "field: password", "button: Create Account", "node", "button: Back",
+                                        "text: "}));
     const engine::Entity name = client.single<AcctNameField>();
     EXPECT_EQ(client.get<engine::ui::Node>(name).height, engine::ui::px(34));
     EXPECT_EQ(client.get<TextField>(name).max_len, 32u);
@@ -58,7 +59,8 @@ TEST_F(AccountScreen, builds_the_form_and_fills_the_list_from_the_answer) {
 
     ASSERT_TRUE(client.run_until([&] { return !row_captions().empty(); }));
     EXPECT_EQ(row_captions(), std::vector<std::string>{"root [ADMIN] (0 ch) | Revoke"});
-    EXPECT_EQ(client.get<engine::ui::Text>(client.node_with_text("root [ADMIN] (0 ch)")).color, theme::ACCENT);
+    EXPECT_EQ(client.get<engine::ui::Text>(client.node_with_text("root [ADMIN] (0 ch)")).color,
+              theme::ACCENT);
 }
 
 TEST_F(AccountScreen, create_needs_both_fields_then_grant_and_revoke_follow_the_new_lists) {

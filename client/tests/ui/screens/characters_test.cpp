@@ -42,20 +42,23 @@ struct CharacterScreen : ::testing::Test {
         for (engine::Entity e : client.children(client.single<CharacterListRoot>())) out.push_back(e);
         return out;
     }
-    engine::ui::Color row_colour(size_t i) { return client.get<engine::ui::BackgroundColor>(rows().at(i)).color; }
+    engine::ui::Color row_colour(size_t i) {
+        return client.get<engine::ui::BackgroundColor>(rows().at(i)).color;
+    }
 };
 
 TEST_F(CharacterScreen, builds_slot_line_list_preview_frame_and_small_buttons) {
     open({{"Ann", "Warrior", 3, {}}, {"Bo", "Priest", 1, {}}});
-    EXPECT_EQ(client.outline(),
-              (std::vector<std::string>{"title: Characters", "text: Characters: 2/3", "node", "node", "text: Connected."}));
+    EXPECT_EQ(client.outline(), (std::vector<std::string>{"title: Characters", "text: Characters: 2/3",
+                                                          "node", "node", "text: Connected."}));
     EXPECT_EQ(client.session().selected, NO_SELECTION);
     EXPECT_EQ(sent.take(client), testing::messages(ClientMessage::ListCharacters{}));
 
     const engine::Entity button_row = client.children(client.root()).at(3);
     std::vector<std::string> labels;
     for (engine::Entity b : client.children(button_row)) labels.push_back(client.caption(b));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Join Server", "Create New", "Delete Selected", "Password", "Back"}))
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"Join Server", "Create New", "Delete Selected", "Password", "Back"}))
         << "no Accounts for a player";
     const engine::Entity join = client.node_with_text("Join Server");
     EXPECT_EQ(client.get<engine::ui::Node>(join).width, engine::ui::px(170));
@@ -95,7 +98,8 @@ TEST_F(CharacterScreen, a_row_press_highlights_it_and_the_buttons_act_on_the_hig
 
     client.click("Delete Selected");
     client.click("Join Server");
-    EXPECT_EQ(sent.take(client), testing::messages(ClientMessage::DeleteCharacter{"Bo"}, ClientMessage::SelectCharacter{"Bo"}));
+    EXPECT_EQ(sent.take(client),
+              testing::messages(ClientMessage::DeleteCharacter{"Bo"}, ClientMessage::SelectCharacter{"Bo"}));
     EXPECT_EQ(client.session().character, "Bo");
     EXPECT_EQ(client.state(), AppState::Characters) << "only the server's answer enters the world";
 }
@@ -141,7 +145,8 @@ TEST(CharacterScreenFlow, delete_keeps_the_highlight_index_against_the_new_list)
     testing::ScreenApp client;
     testing::connect(client, server);
     client.net().send(ClientMessage::CreateAccount{"eve", "pw"});
-    for (const char* name : {"One", "Two"}) client.net().send(ClientMessage::CreateCharacter{name, "Warrior"});
+    for (const char* name : {"One", "Two"})
+        client.net().send(ClientMessage::CreateCharacter{name, "Warrior"});
     client.go(AppState::Characters);
     ASSERT_TRUE(client.run_until([&] { return client.session().characters.size() == 2; }));
     client.frames(2);

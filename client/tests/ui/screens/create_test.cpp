@@ -31,9 +31,9 @@ struct CreateScreen : ::testing::Test {
 TEST_F(CreateScreen, first_visit_selects_warrior_and_dims_locked_classes) {
     open({});
     EXPECT_EQ(client.outline(),
-              (std::vector<std::string>{"title: Create Character", "text: Characters: 1/3", "field: character name",
-                                        "text: Class:", "node", "text: ", "button: Create", "button: Back",
-                                        "text: "}));
+              (std::vector<std::string>{"title: Create Character", "text: Characters: 1/3",
+                                        "field: character name", "text: Class:", "node",
+                                        "text: ", "button: Create", "button: Back", "text: "}));
     EXPECT_EQ(client.session().selected_class, "Warrior");
     EXPECT_EQ(colour("Warrior"), theme::ACCENT);
     EXPECT_EQ(colour("Rogue"), (engine::ui::Color{0.25f, 0.28f, 0.30f, 0.35f}));

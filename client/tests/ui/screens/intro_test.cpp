@@ -10,8 +10,9 @@ namespace {
 TEST(IntroScreen, builds_title_four_buttons_and_the_notice_line) {
     testing::ScreenApp client;
     ASSERT_EQ(client.state(), AppState::Intro);
-    EXPECT_EQ(client.outline(), (std::vector<std::string>{"title: VezezodOvad", "button: Join Server", "button: Info",
-                                                          "button: Settings", "button: Quit Game", "text: "}));
+    EXPECT_EQ(client.outline(),
+              (std::vector<std::string>{"title: VezezodOvad", "button: Join Server", "button: Info",
+                                        "button: Settings", "button: Quit Game", "text: "}));
     const engine::Entity title = client.children(client.root()).at(0);
     EXPECT_EQ(client.get<engine::ui::Text>(title).font_size, 64.0f);
     const auto& root = client.get<engine::ui::Node>(client.root());

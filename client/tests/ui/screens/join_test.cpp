@@ -1,7 +1,7 @@
 #include "ui/screens/join.h"
 
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -42,9 +42,9 @@ TEST(JoinAddress, empty_means_local_and_a_missing_port_is_the_game_port) {
 
 TEST_F(JoinScreen, builds_server_buttons_address_field_and_notice) {
     EXPECT_EQ(client.outline(),
-              (std::vector<std::string>{"title: Join Server", "button: server.example", "button: Local Server",
-                                        "field: server ip (e.g. 127.0.0.1)", "button: Connect", "button: Back",
-                                        "text: "}));
+              (std::vector<std::string>{"title: Join Server", "button: server.example",
+                                        "button: Local Server", "field: server ip (e.g. 127.0.0.1)",
+                                        "button: Connect", "button: Back", "text: "}));
     const TextField& f = client.get<TextField>(field());
     EXPECT_EQ(f.max_len, 64u);
     EXPECT_EQ(f.mode, TextFieldMode::Address);

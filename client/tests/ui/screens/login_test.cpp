@@ -36,9 +36,10 @@ struct LoginScreen {
 TEST(LoginScreen, builds_server_line_fields_toggle_and_buttons) {
     LoginScreen s;
     EXPECT_EQ(s.client.outline(),
-              (std::vector<std::string>{"title: Login", "text: Server: " + s.server.address(), "field: account name",
-                                        "button: Remember Name", "field: password", "button: Login",
-                                        "button: Create Account", "button: Back", "text: Connected."}))
+              (std::vector<std::string>{"title: Login", "text: Server: " + s.server.address(),
+                                        "field: account name", "button: Remember Name", "field: password",
+                                        "button: Login", "button: Create Account", "button: Back",
+                                        "text: Connected."}))
         << "the notice line shows the status the connection left";
     EXPECT_EQ(s.client.get<TextField>(s.account()).max_len, 24u);
     EXPECT_EQ(s.client.get<TextField>(s.password()).max_len, 32u);
@@ -93,7 +94,8 @@ TEST(LoginScreen, remembering_saves_the_name_at_login_and_fills_the_field_next_t
     s.client.click("Remember Name");
     EXPECT_TRUE(s.saved().remember_name) << "the flag is saved at once";
     EXPECT_EQ(s.saved().saved_name, "");
-    EXPECT_EQ(s.client.get<engine::ui::Node>(s.client.single<RememberDot>()).display, engine::ui::Display::Flex);
+    EXPECT_EQ(s.client.get<engine::ui::Node>(s.client.single<RememberDot>()).display,
+              engine::ui::Display::Flex);
 
     s.fill("cy", "pw");
     s.client.click("Login");

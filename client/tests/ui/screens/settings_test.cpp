@@ -24,8 +24,9 @@ TEST(SettingsScreen, shows_the_options_and_saves_every_change_at_once) {
     testing::ScreenApp client(options);
     client.world().resource_mut<Options>().frame_limit = 240;  // the fixture starts with no limit
     client.go(AppState::Settings);
-    EXPECT_EQ(client.outline(), (std::vector<std::string>{"title: Settings", "button: Fullscreen: Off",
-                                                          "button: VSync: On", "node", "button: Back", "text: "}));
+    EXPECT_EQ(client.outline(),
+              (std::vector<std::string>{"title: Settings", "button: Fullscreen: Off", "button: VSync: On",
+                                        "node", "button: Back", "text: "}));
     EXPECT_TRUE(client.shows("Frame Limit: 240"));
     const engine::Entity minus = client.node_with_text("-");
     EXPECT_EQ(client.get<engine::ui::Node>(minus).width, engine::ui::px(48));

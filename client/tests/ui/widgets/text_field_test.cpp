@@ -39,21 +39,32 @@ TEST(TextField, typing_filters_by_mode_caps_in_bytes_and_backspaces_whole_charac
         std::string value;
         bool changed;
     };
+    // clang-format off
     const Case cases[] = {
-        {"a space types a space in a free field", TextFieldMode::Free, 24, "", {character("a"), named(NamedKey::Space, " "), character("b")}, "a b", true},
-        {"and in a password field", TextFieldMode::Password, 32, "pa", {named(NamedKey::Space, " "), character("s")}, "pa s", true},
+        {"a space types a space in a free field", TextFieldMode::Free, 24, "",
+         {character("a"), named(NamedKey::Space, " "), character("b")}, "a b", true},
+        {"and in a password field", TextFieldMode::Password, 32, "pa",
+         {named(NamedKey::Space, " "), character("s")}, "pa s", true},
         {"an address field refuses space and underscore", TextFieldMode::Address, 64, "",
-         {character("a"), named(NamedKey::Space, " "), character("b"), character("_"), character("c"), character(":"), character("1")}, "abc:1", true},
-        {"only refused characters change nothing", TextFieldMode::Address, 64, "x", {character("_"), character(e_acute)}, "x", false},
-        {"a refused character does not stop the rest of its key's text", TextFieldMode::Address, 64, "", {character("a_b")}, "ab", true},
-        {"below the cap a two-byte character still fits", TextFieldMode::Free, 24, std::string(23, 'n'), {character(e_acute), character("z")}, std::string(23, 'n') + e_acute, true},
+         {character("a"), named(NamedKey::Space, " "), character("b"), character("_"), character("c"),
+          character(":"), character("1")}, "abc:1", true},
+        {"only refused characters change nothing", TextFieldMode::Address, 64, "x",
+         {character("_"), character(e_acute)}, "x", false},
+        {"a refused character does not stop the rest of its key's text", TextFieldMode::Address, 64, "",
+         {character("a_b")}, "ab", true},
+        {"below the cap a two-byte character still fits", TextFieldMode::Free, 24, std::string(23, 'n'),
+         {character(e_acute), character("z")}, std::string(23, 'n') + e_acute, true},
         {"at the cap nothing is taken", TextFieldMode::Free, 3, "abc", {character("d")}, "abc", false},
-        {"backspace removes a two-byte character whole", TextFieldMode::Free, 24, "x" + e_acute, {named(NamedKey::Backspace)}, "x", true},
+        {"backspace removes a two-byte character whole", TextFieldMode::Free, 24, "x" + e_acute,
+         {named(NamedKey::Backspace)}, "x", true},
         {"and a four-byte one", TextFieldMode::Free, 24, "x" + grin, {named(NamedKey::Backspace)}, "x", true},
-        {"backspace on an empty field still counts as a change", TextFieldMode::Free, 24, "", {named(NamedKey::Backspace)}, "", true},
+        {"backspace on an empty field still counts as a change", TextFieldMode::Free, 24, "",
+         {named(NamedKey::Backspace)}, "", true},
         {"releases, Enter, Tab, Escape and arrows type nothing", TextFieldMode::Free, 24, "q",
-         {released, named(NamedKey::Enter), named(NamedKey::Tab), named(NamedKey::Escape), named(NamedKey::ArrowLeft)}, "q", false},
+         {released, named(NamedKey::Enter), named(NamedKey::Tab), named(NamedKey::Escape),
+          named(NamedKey::ArrowLeft)}, "q", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TextField field{c.start, "placeholder", c.max_len, c.mode};
         bool changed = false;
@@ -99,7 +110,9 @@ struct FieldScreen : ::testing::Test {
     engine::ui::Color label_color(engine::Entity field) {
         return client.get<engine::ui::Text>(client.children(field).at(0)).color;
     }
-    engine::ui::Color border(engine::Entity field) { return client.get<engine::ui::BorderColor>(field).color; }
+    engine::ui::Color border(engine::Entity field) {
+        return client.get<engine::ui::BorderColor>(field).color;
+    }
 };
 
 TEST_F(FieldScreen, spawned_field_has_its_box_and_dim_placeholder) {

@@ -22,8 +22,9 @@ void record_actions(MenuActionQuery buttons, engine::ResMut<Pressed> pressed) {
 struct NoticeWrites {
     int frames_written = 0;
 };
-void count_notice_writes(engine::Query<engine::Entity, engine::Changed<engine::ui::Text>, engine::With<NoticeText>> changed,
-                         engine::ResMut<NoticeWrites> writes) {
+void count_notice_writes(
+    engine::Query<engine::Entity, engine::Changed<engine::ui::Text>, engine::With<NoticeText>> changed,
+    engine::ResMut<NoticeWrites> writes) {
     if (!changed.is_empty()) ++writes->frames_written;
 }
 
