@@ -31,24 +31,28 @@ void save_screenshots(World& world) {
 }
 
 AppExit run_window_loop(App& app) {
-    World& world = app.world();
     InputFrame input;
     start_text_input();
     while (true) {
-        begin_input_frame(input);
-        const float scale = scale_factor(world.resource<Window>());
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) apply_sdl_event(input, event, scale);
-        if (input.close_requested) return AppExit::success();
-        publish_input(world, input);
-        app.update();
-        save_screenshots(world);
-        present(world.resource_mut<Window>());
-        if (const std::optional<AppExit> exit = app.should_exit()) return *exit;
+        if (const std::optional<AppExit> exit = run_window_frame(app, input)) return *exit;
     }
 }
 
 }  // namespace
+
+std::optional<AppExit> run_window_frame(App& app, InputFrame& input) {
+    World& world = app.world();
+    begin_input_frame(input);
+    const float scale = scale_factor(world.resource<Window>());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) apply_sdl_event(input, event, scale);
+    if (input.close_requested) return AppExit::success();
+    publish_input(world, input);
+    app.update();
+    save_screenshots(world);
+    present(world.resource_mut<Window>());
+    return app.should_exit();
+}
 
 void input_plugin(App& app) {
     app.init_resource<ButtonInput<KeyCode>>();

@@ -7,8 +7,10 @@
 // update, saves requested screenshots, then presents. The loop ends when the window is closed or an
 // AppExit message was written.
 #include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "engine/app/app_exit.h"
 #include "engine/input/input_events.h"
 #include "engine/window/window.h"
 
@@ -26,6 +28,11 @@ struct WindowPlugin {
     WindowDesc primary_window;
     void build(App& app) const;
 };
+
+// One turn of the window's frame loop, as the runner does it: gathers the platform's events into `input`
+// (kept from turn to turn), runs one update, saves requested screenshots and presents. Gives the exit
+// once the window was closed or an AppExit was written. For drivers that step frames themselves.
+std::optional<AppExit> run_window_frame(App& app, InputFrame& input);
 
 // The input resources (ButtonInput<KeyCode>, ButtonInput<MouseButton>, CursorState) and messages
 // (KeyboardInput, MouseWheel, TextInput), without a window.

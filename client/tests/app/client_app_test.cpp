@@ -5,6 +5,7 @@
 
 #include "dev/dev_switches.h"
 #include "engine/time/time.h"
+#include "engine/window/window_plugin.h"
 #include "net/net_client.h"
 #include "state/app_state.h"
 #include "state/client_state.h"
@@ -25,6 +26,7 @@ struct HeadlessClient {
 
     explicit HeadlessClient(const TestServer& server, std::string credentials) {
         add_core_engine(app, std::nullopt);
+        app.add_plugins(engine::input_plugin);
         Options options;
         options.frame_limit = 100000;
         add_client(app, options);
@@ -53,11 +55,12 @@ TEST(ClientApp, auto_login_reaches_the_world_and_a_lost_connection_returns_to_jo
         << to_text(client.state());
 
     const auto received = server.received();
-    ASSERT_GE(received.size(), 4u);
+    ASSERT_GE(received.size(), 5u);
     EXPECT_EQ(received[0], ClientMessage(ClientMessage::CreateAccount{"ann", "pw"}));
     EXPECT_EQ(received[1], ClientMessage(ClientMessage::Login{"ann", "pw"}));
-    EXPECT_EQ(received[2], ClientMessage(ClientMessage::CreateCharacter{"Prof", "Warrior"}));
-    EXPECT_EQ(received[3], ClientMessage(ClientMessage::SelectCharacter{"Prof"}));
+    EXPECT_EQ(received[2], ClientMessage(ClientMessage::ListCharacters{}));
+    EXPECT_EQ(received[3], ClientMessage(ClientMessage::CreateCharacter{"Prof", "Warrior"}));
+    EXPECT_EQ(received[4], ClientMessage(ClientMessage::SelectCharacter{"Prof"}));
 
     auto& world = client.app.world();
     ASSERT_TRUE(client.run_until([&] { return world.resource<WorldState>().rev >= 2; }));
@@ -87,6 +90,7 @@ TEST(ClientApp, an_existing_character_is_selected_without_creating_one) {
                                           received.end());
     EXPECT_THAT(second_run, ::testing::ElementsAre(ClientMessage(ClientMessage::CreateAccount{"bo", "pw"}),
                                                    ClientMessage(ClientMessage::Login{"bo", "pw"}),
+                                                   ClientMessage(ClientMessage::ListCharacters{}),
                                                    ClientMessage(ClientMessage::SelectCharacter{"Zed"})));
 }
 

@@ -53,6 +53,7 @@ TEST(ClientRun, auto_login_screenshot_and_timed_exit) {
     EXPECT_THAT(server.received(),
                 ::testing::ElementsAre(ClientMessage(ClientMessage::CreateAccount{"ann", "s3cr3tpass"}),
                                        ClientMessage(ClientMessage::Login{"ann", "s3cr3tpass"}),
+                                       ClientMessage(ClientMessage::ListCharacters{}),
                                        ClientMessage(ClientMessage::CreateCharacter{"Prof", "Warrior"}),
                                        ClientMessage(ClientMessage::SelectCharacter{"Prof"})));
 
@@ -82,6 +83,10 @@ TEST(ClientRun, crash_test_writes_panic_and_backtrace) {
 
 TEST(ClientRun, profile_reports_go_to_profile_txt) {
     ClientCopy client;
+    // At 30 frames a second the limiter sleeps longer than drawing the screens takes, even in software.
+    testing::write_file(client.dir / "options.json",
+                        "{\n  \"fullscreen\": false,\n  \"vsync\": false,\n  \"frame_limit\": 30,\n"
+                        "  \"remember_name\": false,\n  \"saved_name\": \"\"\n}");
     const RunResult run = client.run("QUORVIK_PROFILE= QUORVIK_QUIT_AFTER=2.5");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::string report = testing::read_file(client.dir / "profile.txt");

@@ -1,5 +1,6 @@
 #include "engine/window/window_plugin.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/app/app.h"
@@ -62,6 +63,41 @@ TEST(WindowPlugin, frame_loop_ends_on_exit_request_and_saves_screenshots) {
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_TRUE(app.world().resource<ScreenshotRequests>().paths.empty());
     std::filesystem::remove(shot);
+    close_window(app.world().resource_mut<Window>());
+}
+
+// A driver that steps frames itself gets the platform's queued events into that frame's input, and the
+// exit once one is written.
+TEST(WindowPlugin, stepped_frames_take_queued_events_and_report_the_exit) {
+    App app;
+    WindowDesc desc;
+    desc.width = 200;
+    desc.height = 100;
+    desc.visible = false;
+    app.add_plugins(WindowPlugin{desc});
+    int frames = 0;
+    bool pressed = false;
+    app.add_systems(Schedule::Update, [&](Res<ButtonInput<MouseButton>> mouse, MessageWriter<AppExit> exit) {
+        ++frames;
+        pressed = mouse->just_pressed(MouseButton::Left);
+        if (frames == 3) exit.write(AppExit::success());
+    });
+    InputFrame input;
+    EXPECT_EQ(run_window_frame(app, input), std::nullopt);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    down.button.x = 20;
+    down.button.y = 30;
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    EXPECT_EQ(run_window_frame(app, input), std::nullopt);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(app.world().resource<CursorState>().logical, glm::vec2(20, 30));
+    const std::optional<AppExit> exit = run_window_frame(app, input);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->is_success());
+    EXPECT_EQ(frames, 3);
     close_window(app.world().resource_mut<Window>());
 }
 

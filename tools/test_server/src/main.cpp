@@ -1,4 +1,5 @@
 // Runs the scripted game server on 127.0.0.1 until interrupted: test_server [port]
+// The account "admin" (password "admin") is an administrator.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, request_stop);
     std::signal(SIGTERM, request_stop);
-    test_server::TestServer server(test_server::ServerConfig{port});
+    test_server::ServerConfig config{port};
+    config.admins = {{"admin", "admin"}};  // so that a local run can try the account screen
+    test_server::TestServer server(config);
     std::printf("test_server listening on %s\n", server.address().c_str());
     std::fflush(stdout);
     while (!stop_requested) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -63,11 +63,18 @@ ServerMessage::LoginOk login_ok(const Account& a) {
     return {a.characters, a.is_admin, MAX_CHARACTERS};
 }
 
-ServerMessage character_list(const Account& a) {
-    return ServerMessage::CharacterList{a.characters, MAX_CHARACTERS, {"Warrior", "Rogue", "Priest"}};
+ServerMessage character_list(const World& world, const Account& a) {
+    return ServerMessage::CharacterList{a.characters, MAX_CHARACTERS, world.unlocked_classes};
 }
 
 }  // namespace
+
+std::vector<game::AdminAccountInfo> account_infos(const World& world) {
+    std::vector<game::AdminAccountInfo> infos;
+    for (const auto& [name, account] : world.accounts)
+        infos.push_back({name, account.is_admin, account.characters.size()});
+    return infos;
+}
 
 std::string character_key(const std::string& account, const std::string& name) {
     return lower_ascii(account) + ":" + lower_ascii(name);
@@ -146,7 +153,7 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 out.push_back(login_ok(it->second));
             },
             [&](const ClientMessage::ListCharacters&) {
-                if (auto* a = account()) out.push_back(character_list(*a));
+                if (auto* a = account()) out.push_back(character_list(world, *a));
             },
             [&](const ClientMessage::CreateCharacter& m) {
                 auto* a = account();
@@ -158,7 +165,7 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 } else {
                     a->characters.push_back({m.name, m.class_, 1, {}});
                     out.push_back(ServerMessage::CreateCharacterOk{});
-                    out.push_back(character_list(*a));
+                    out.push_back(character_list(world, *a));
                 }
             },
             [&](const ClientMessage::SelectCharacter& m) {
@@ -174,6 +181,66 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 out.push_back(ServerMessage::WorldState{world_snapshot(talk, true)});
             },
             [&](const ClientMessage::DeselectCharacter&) { talk.character.clear(); },
+            [&](const ClientMessage::DeleteCharacter& m) {
+                auto* a = account();
+                if (!a) return;
+                const auto it =
+                    std::find_if(a->characters.begin(), a->characters.end(),
+                                 [&](const game::CharacterSummary& c) { return c.name == m.name; });
+                if (it == a->characters.end()) {
+                    out.push_back(ServerMessage::DeleteCharacterFail{"No such character"});
+                    return;
+                }
+                a->characters.erase(it);
+                out.push_back(ServerMessage::DeleteCharacterOk{});
+                out.push_back(character_list(world, *a));
+            },
+            [&](const ClientMessage::ChangePassword& m) {
+                auto* a = account();
+                if (!a) return;
+                if (a->password != m.old_password) {
+                    out.push_back(ServerMessage::PasswordChangeFail{"Wrong password"});
+                } else if (m.new_password.empty()) {
+                    out.push_back(ServerMessage::PasswordChangeFail{"The new password is empty"});
+                } else {
+                    a->password = m.new_password;
+                    out.push_back(ServerMessage::PasswordChangeOk{});
+                }
+            },
+            [&](const ClientMessage::AdminListAccounts&) {
+                const auto* a = account();
+                if (!a || !a->is_admin) {
+                    out.push_back(ServerMessage::AdminActionFail{"Not an administrator"});
+                    return;
+                }
+                out.push_back(ServerMessage::AdminAccounts{account_infos(world)});
+            },
+            [&](const ClientMessage::AdminSetAdmin& m) {
+                const auto* a = account();
+                if (!a || !a->is_admin) {
+                    out.push_back(ServerMessage::AdminActionFail{"Not an administrator"});
+                    return;
+                }
+                auto target = world.accounts.find(m.account);
+                if (target == world.accounts.end()) {
+                    out.push_back(ServerMessage::AdminActionFail{"No such account"});
+                    return;
+                }
+                target->second.is_admin = m.is_admin;
+                if (m.account == talk.account) out.push_back(ServerMessage::AdminStatus{m.is_admin});
+                out.push_back(ServerMessage::AdminAccounts{account_infos(world)});
+            },
+            [&](const ClientMessage::AdminCreateAccount& m) {
+                const auto* a = account();
+                if (!a || !a->is_admin) {
+                    out.push_back(ServerMessage::AdminActionFail{"Not an administrator"});
+                } else if (world.accounts.contains(m.account)) {
+                    out.push_back(ServerMessage::AdminActionFail{"Account already exists"});
+                } else {
+                    world.accounts[m.account] = Account{m.password, {}, false};
+                    out.push_back(ServerMessage::AdminAccounts{account_infos(world)});
+                }
+            },
             [&](const ClientMessage::Chat& m) {
                 out.push_back(ServerMessage::Chat{talk.account, m.text, unix_now(), false});
             },

@@ -23,6 +23,7 @@ struct Account {
 struct World {
     std::map<std::string, Account> accounts;
     bool account_creation_open = true;
+    std::vector<std::string> unlocked_classes{"Warrior", "Rogue", "Priest"};
 };
 
 // One connection's progress through the script.
@@ -31,6 +32,9 @@ struct Conversation {
     std::string character;  // selected character, empty before
     uint64_t ticks = 0;     // world updates sent since the character entered
 };
+
+// The account list as an administrator sees it, in name order.
+std::vector<game::AdminAccountInfo> account_infos(const World& world);
 
 // The server's answers to one client message, in order.
 std::vector<game::ServerMessage> respond(World& world, Conversation& talk,

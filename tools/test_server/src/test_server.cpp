@@ -102,6 +102,10 @@ void read_frame(ServerCore* core, const ConnectionPtr& c) {
                 core->received.push_back(ok->message);
             }
             if (std::holds_alternative<game::ClientMessage::Logout>(ok->message.value)) return close(c);
+            if (core->config.fault == Fault::CloseOnLogin &&
+                (std::holds_alternative<game::ClientMessage::Login>(ok->message.value) ||
+                 std::holds_alternative<game::ClientMessage::CreateAccount>(ok->message.value)))
+                return close(c);
             const bool was_playing = !c->talk.character.empty();
             for (const auto& m : respond(core->world, c->talk, ok->message)) queue_message(c, m);
             if (!was_playing && !c->talk.character.empty()) schedule_tick(core, c);
@@ -113,6 +117,7 @@ void read_frame(ServerCore* core, const ConnectionPtr& c) {
 void greet(ServerCore* core, const ConnectionPtr& c) {
     switch (core->config.fault) {
         case Fault::None:
+        case Fault::CloseOnLogin:
             queue_message(c, game::ServerMessage::ConnectOk{SERVER_PROTOCOL_VERSION,
                                                             core->config.account_creation_open});
             break;
@@ -167,6 +172,9 @@ void accept_next(ServerCore* core) {
 TestServer::TestServer(ServerConfig config) : core_(std::make_unique<ServerCore>()) {
     core_->config = config;
     core_->world.account_creation_open = config.account_creation_open;
+    core_->world.unlocked_classes = config.unlocked_classes;
+    for (const auto& [name, password] : config.admins)
+        core_->world.accounts[name] = Account{password, {}, true};
     const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), config.port);
     core_->acceptor.open(endpoint.protocol());
     core_->acceptor.set_option(tcp::acceptor::reuse_address(true));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ enum class Fault : uint8_t {
     UndecodablePayload,  // a frame whose payload is no server message
     CloseMidFrame,       // half a frame, then the connection closes
     Stall,               // never reads nor writes
+    CloseOnLogin,        // closes the connection when a login or an account creation arrives
 };
 
 struct ServerConfig {
@@ -27,6 +29,10 @@ struct ServerConfig {
     Fault fault = Fault::None;
     bool account_creation_open = true;
     std::chrono::milliseconds tick_interval{100};
+    // Accounts that exist from the start with administrator rights: name and password.
+    std::map<std::string, std::string> admins{};
+    // The classes every character list unlocks.
+    std::vector<std::string> unlocked_classes{"Warrior", "Rogue", "Priest"};
 };
 
 struct ServerCore;

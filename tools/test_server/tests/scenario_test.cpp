@@ -80,5 +80,70 @@ TEST(Scenario, closed_account_creation_and_full_slots) {
         respond(world, talk, ClientMessage::SelectCharacter{"D"}).at(0)));
 }
 
+TEST(Scenario, delete_and_password_change) {
+    World world;
+    Conversation talk;
+    respond(world, talk, ClientMessage::CreateAccount{"ann", "old pw"});
+    respond(world, talk, ClientMessage::CreateCharacter{"Hero", "Warrior"});
+
+    EXPECT_EQ(respond(world, talk, ClientMessage::DeleteCharacter{"Nobody"}),
+              std::vector<ServerMessage>{ServerMessage::DeleteCharacterFail{"No such character"}});
+    const std::vector<ServerMessage> deleted = respond(world, talk, ClientMessage::DeleteCharacter{"Hero"});
+    ASSERT_EQ(deleted.size(), 2u);
+    EXPECT_EQ(deleted[0], ServerMessage(ServerMessage::DeleteCharacterOk{}));
+    EXPECT_EQ(deleted[1],
+              ServerMessage(ServerMessage::CharacterList{{}, MAX_CHARACTERS, world.unlocked_classes}));
+
+    struct Case {
+        const char* old_password;
+        const char* new_password;
+        ServerMessage answer;
+    };
+    const Case cases[] = {
+        {"wrong", "x", ServerMessage::PasswordChangeFail{"Wrong password"}},
+        {"old pw", "", ServerMessage::PasswordChangeFail{"The new password is empty"}},
+        {"old pw", "new pw", ServerMessage::PasswordChangeOk{}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(respond(world, talk, ClientMessage::ChangePassword{c.old_password, c.new_password}),
+                  std::vector<ServerMessage>{c.answer})
+            << c.old_password << " -> " << c.new_password;
+    }
+    EXPECT_EQ(world.accounts.at("ann").password, "new pw");
+}
+
+TEST(Scenario, administrators_list_grant_revoke_and_create_accounts) {
+    World world;
+    world.accounts["root"] = Account{"pw", {}, true};
+    Conversation player;
+    respond(world, player, ClientMessage::CreateAccount{"ann", "pw"});
+    const std::vector<ServerMessage> refused{ServerMessage::AdminActionFail{"Not an administrator"}};
+    EXPECT_EQ(respond(world, player, ClientMessage::AdminListAccounts{}), refused);
+    EXPECT_EQ(respond(world, player, ClientMessage::AdminSetAdmin{"ann", true}), refused);
+    EXPECT_EQ(respond(world, player, ClientMessage::AdminCreateAccount{"x", "y"}), refused);
+
+    Conversation admin;
+    const std::vector<ServerMessage> admin_login{ServerMessage::LoginOk{{}, true, MAX_CHARACTERS}};
+    EXPECT_EQ(respond(world, admin, ClientMessage::Login{"root", "pw"}), admin_login);
+    const auto listed = [](std::vector<game::AdminAccountInfo> accounts) {
+        return std::vector<ServerMessage>{ServerMessage::AdminAccounts{std::move(accounts)}};
+    };
+    EXPECT_EQ(respond(world, admin, ClientMessage::AdminListAccounts{}),
+              listed({{"ann", false, 0}, {"root", true, 0}}));
+    EXPECT_EQ(respond(world, admin, ClientMessage::AdminSetAdmin{"ann", true}),
+              listed({{"ann", true, 0}, {"root", true, 0}}));
+    EXPECT_EQ(respond(world, admin, ClientMessage::AdminCreateAccount{"bo", "secret"}),
+              listed({{"ann", true, 0}, {"bo", false, 0}, {"root", true, 0}}));
+    EXPECT_EQ(respond(world, admin, ClientMessage::AdminCreateAccount{"bo", "z"}),
+              std::vector<ServerMessage>{ServerMessage::AdminActionFail{"Account already exists"}});
+    EXPECT_EQ(respond(world, admin, ClientMessage::AdminSetAdmin{"nobody", true}),
+              std::vector<ServerMessage>{ServerMessage::AdminActionFail{"No such account"}});
+
+    // Revoking one's own rights also tells the client it is no longer an administrator.
+    const std::vector<ServerMessage> own = respond(world, admin, ClientMessage::AdminSetAdmin{"root", false});
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0], ServerMessage(ServerMessage::AdminStatus{false}));
+}
+
 }  // namespace
 }  // namespace test_server

@@ -1,0 +1,170 @@
+#pragma once
+// The real client app in a hidden window, stepped frame by frame through the window's own loop and driven
+// only by synthetic mouse and keyboard events pushed into the platform's event queue.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/client_app.h"
+#include "app/startup.h"
+#include "common/gallery.h"
+#include "common/screen_app.h"
+#include "common/ui_lookup.h"
+#include "engine/render/render_plugin.h"
+#include "engine/render/renderer.h"
+#include "engine/window/window_plugin.h"
+#include "state/app_state.h"
+#include "ui/widgets/theme.h"
+#include "ui/widgets/widget_kit.h"
+
+namespace client::testing {
+
+struct WindowedClient {
+    InTempFolder folder;  // "options.json" lands here
+    engine::App app;
+    engine::InputFrame input;
+    std::optional<engine::AppExit> exit;
+
+    explicit WindowedClient(const Options& options = {}) {
+        add_core_engine(app, std::nullopt);
+        engine::WindowDesc window = main_window(options, build_tag());
+        window.visible = false;
+        add_window_engine(app, window, VO_ASSET_DIR);
+        add_client(app, options);
+        frames(3);
+    }
+    ~WindowedClient() {
+        engine::shutdown_renderer(world().resource_mut<engine::RenderContext>().renderer);
+        engine::close_window(world().resource_mut<engine::Window>());
+    }
+    WindowedClient(const WindowedClient&) = delete;
+    WindowedClient& operator=(const WindowedClient&) = delete;
+
+    engine::World& world() { return app.world(); }
+    AppState state() { return world().resource<engine::State<AppState>>().current; }
+    const Session& session() { return world().resource<Session>(); }
+
+    // Nothing once the app has ended.
+    void frame() {
+        if (!exit) exit = engine::run_window_frame(app, input);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    bool run_until(const std::function<bool()>& done) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (exit || std::chrono::steady_clock::now() > give_up) return false;
+            frame();
+        }
+        return true;
+    }
+    bool wait_for_text(std::string_view text) {
+        return run_until([&] { return any_node_shows(world(), text); });
+    }
+
+    // --- synthetic input ---
+    Uint32 window_id() { return SDL_GetWindowID(world().resource<engine::Window>().handle); }
+    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+    void click_at(glm::vec2 at) {
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = window_id();
+        move.motion.x = x;
+        move.motion.y = y;
+        push(move);
+        frame();
+        SDL_Event down{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.windowID = window_id();
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.state = SDL_PRESSED;
+        down.button.clicks = 1;
+        down.button.x = x;
+        down.button.y = y;
+        push(down);
+        frame();
+        SDL_Event up = down;
+        up.type = SDL_MOUSEBUTTONUP;
+        up.button.state = SDL_RELEASED;
+        push(up);
+        frame();
+    }
+    // Clicks the middle of the node showing `text` (a button by its caption, or a text).
+    void click(std::string_view text) {
+        ASSERT_TRUE(wait_for_text(text)) << text;
+        click_at(centre_of(world(), node_showing(world(), text)));
+    }
+    void click(engine::Entity e) { click_at(centre_of(world(), e)); }
+
+    void key(SDL_Keycode sym, const char* typed = nullptr) {
+        SDL_Event down{};
+        down.type = SDL_KEYDOWN;
+        down.key.windowID = window_id();
+        down.key.state = SDL_PRESSED;
+        down.key.keysym.sym = sym;
+        down.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        push(down);
+        if (typed) {
+            SDL_Event text{};
+            text.type = SDL_TEXTINPUT;
+            text.text.windowID = window_id();
+            SDL_strlcpy(text.text.text, typed, sizeof(text.text.text));
+            push(text);
+        }
+        frame();
+        SDL_Event up = down;
+        up.type = SDL_KEYUP;
+        up.key.state = SDL_RELEASED;
+        push(up);
+        frame();
+    }
+    // Types ASCII text one key at a time, with the shift state folded into the typed character.
+    void type(std::string_view text) {
+        for (char c : text) {
+            const char typed[2] = {c, 0};
+            const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            key(static_cast<SDL_Keycode>(lower), typed);
+        }
+    }
+    void enter() { key(SDLK_RETURN); }
+
+    // Saves the next drawn frame as <build dir>/gallery/screens/<name>.png and checks what pixels can
+    // show: more than a flat colour, the screen background in a corner, and the screen's first button in
+    // its button colour where it was laid out.
+    void picture(std::string_view name) {
+        frames(2);  // let the last changes lay out and paint
+        const auto path = gallery_path("screens", std::string(name) + ".png");
+        std::filesystem::remove(path);
+        world().resource_mut<engine::ScreenshotRequests>().paths.push_back(path);
+        frame();
+        const engine::Image image = read_picture(path);
+        ASSERT_EQ(image.width, 1920u) << path;
+        EXPECT_GT(distinct_colours(image), 2u) << path;
+        EXPECT_TRUE(colour_near(pixel_at(image, 4, 4), {26, 26, 38})) << path;
+        for (auto [e, state, node, background] :
+             world()
+                 .query<engine::Entity, const engine::ui::Interaction&, const engine::ui::ComputedNode&,
+                        const engine::ui::BackgroundColor&, engine::With<MenuButton>>()) {
+            if (state != engine::ui::Interaction::None || background.color != theme::BUTTON) continue;
+            // A few pixels in from the corner: past the rounding, clear of the caption.
+            const glm::vec2 at = node.position + glm::vec2(8.0f, 8.0f);
+            const auto colour =
+                pixel_at(image, static_cast<std::uint32_t>(at.x), static_cast<std::uint32_t>(at.y));
+            EXPECT_TRUE(colour_near(colour, {64, 71, 77})) << path << " button " << caption_of(world(), e);
+            break;
+        }
+    }
+};
+
+}  // namespace client::testing
