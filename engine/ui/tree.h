@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/ui/shaped_text.h"
 #include "engine/ui/style.h"
 
 namespace engine::ui {
@@ -106,6 +107,7 @@ struct LayoutCache {
     glm::vec2 known{0.0f};
     glm::vec2 parent{0.0f};
     float available = 0.0f;
+    bool definite_height = false;
     glm::vec2 size{0.0f};
 };
 
@@ -152,6 +154,7 @@ struct alignas(64) UiNode {
     LayoutResult result;
 
     std::optional<TextContent> text;
+    ShapedText shaped;  // the text's glyphs, made by the first measurement after the text changed
     Visuals visuals;
     std::optional<int> z_index;    // a global z-order: the node leaves its parent's stacking
     bool interactive = false;      // carries an interaction state (hovered/pressed)

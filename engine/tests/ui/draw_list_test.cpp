@@ -12,9 +12,7 @@ namespace {
 using testing::test_font;
 
 void lay_out(UiTree& tree) {
-    compute_layout(tree, {{800, 600}, 1.0f, [](const TextContent& t, float w) {
-                              return measure_text(test_font(), t.text, t.font_size, w);
-                          }});
+    compute_layout(tree, {{800, 600}, 1.0f, font_measurer(test_font())});
 }
 
 struct Panel {

@@ -61,9 +61,7 @@ TEST_F(UiGlPassTest, panel_with_rounded_border_text_and_image) {
     const NodeId icon = add_node(tree, panel);
     set_style(tree, icon, Style{.width = px(32), .height = px(32)});
     set_visuals(tree, icon, Visuals{.image = ImageContent{42, {1, 1, 1, 1}}});
-    compute_layout(tree, {glm::vec2(size), 1.0f, [&font](const TextContent& t, float w) {
-                              return measure_text(font, t.text, t.font_size, w);
-                          }});
+    compute_layout(tree, {glm::vec2(size), 1.0f, font_measurer(font)});
     DrawData data;
     build_draw_data(tree, &font, data);
 
