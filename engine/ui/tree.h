@@ -162,6 +162,13 @@ struct alignas(64) UiNode {
     Interaction interaction = Interaction::None;
 };
 
+// The paint order of the last layout (see draw_order.h).
+struct DrawOrderCache {
+    std::vector<NodeId> nodes;
+    std::uint32_t layout_pass = 0;
+    bool valid = false;
+};
+
 struct UiTree {
     std::vector<UiNode> nodes;
     std::vector<std::uint32_t> free_slots;
@@ -171,6 +178,7 @@ struct UiTree {
     std::uint32_t layout_pass = 0;
     std::uint64_t paint_revision = 1;  // grows with every change that alters what is painted
     bool structure_changed = true;
+    DrawOrderCache draw_order;
 };
 
 NodeId add_node(UiTree& tree, NodeId parent = {});

@@ -2,6 +2,7 @@
 
 #include "engine/input/input_events.h"
 #include "engine/ui/components.h"
+#include "engine/ui/draw_order.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_context.h"
