@@ -8,8 +8,11 @@
 //                          without a size; leaves 10 x 10 without grow.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "engine/ecs/world.h"
+#include "engine/ui/components.h"
 #include "engine/ui/tree.h"
 
 namespace engine::ui::fixtures {
@@ -51,55 +54,83 @@ inline NestedTree build_nested(int depth, NestedShape shape) {
 }
 
 // A HUD of 300 nodes, 100 of them texts: ten overlapping panels (each a title and nine rows of an icon
-// and a label) and nine bars under one full-window root. The icons show `icon_texture`.
-inline UiTree build_hud(std::uint64_t icon_texture = 1) {
-    UiTree tree;
-    const NodeId root = add_node(tree);
-    set_style(tree, root,
-              Style{.position_type = PositionType::Absolute, .width = percent(100), .height = percent(100)});
+// and a label) and nine bars under one full-window root. `add(parent, style, visuals, text)` makes one
+// node (parent of the root: none) and gives back what names it; the icons show `icon_texture`.
+template <class Id, class Add>
+void hud_shape(std::uint64_t icon_texture, Add&& add) {
+    const Id root =
+        add(std::optional<Id>{},
+            Style{.position_type = PositionType::Absolute, .width = percent(100), .height = percent(100)},
+            Visuals{}, std::optional<TextContent>{});
     const Visuals panel_look{.background = {0.12f, 0.12f, 0.16f, 0.92f},
                              .border_color = {0.35f, 0.38f, 0.42f, 1.0f},
                              .radius = CornerRadii::all(6.0f)};
     for (int p = 0; p < 10; ++p) {
-        const NodeId panel = add_node(tree, root);
-        set_style(tree, panel,
-                  Style{.position_type = PositionType::Absolute,
-                        .flex_direction = FlexDirection::Column,
-                        .width = px(260),
-                        .inset = {.left = px(20.0f + 190.0f * static_cast<float>(p)), .top = px(60)},
-                        .padding = Edges::all(px(10)),
-                        .border = Edges::all(px(2)),
-                        .row_gap = px(6)});
-        set_visuals(tree, panel, panel_look);
-        const NodeId title = add_node(tree, panel);
-        set_text(
-            tree, title,
-            TextContent{.text = "Inventory \u2605", .font_size = 14.0f, .color = {0.95f, 0.95f, 0.95f, 1}});
+        const Id panel =
+            add(std::optional<Id>{root},
+                Style{.position_type = PositionType::Absolute,
+                      .flex_direction = FlexDirection::Column,
+                      .width = px(260),
+                      .inset = {.left = px(20.0f + 190.0f * static_cast<float>(p)), .top = px(60)},
+                      .padding = Edges::all(px(10)),
+                      .border = Edges::all(px(2)),
+                      .row_gap = px(6)},
+                panel_look, std::optional<TextContent>{});
+        add(std::optional<Id>{panel}, Style{}, Visuals{},
+            std::optional<TextContent>{TextContent{
+                .text = "Inventory \u2605", .font_size = 14.0f, .color = {0.95f, 0.95f, 0.95f, 1}}});
         for (int r = 0; r < 9; ++r) {
-            const NodeId row = add_node(tree, panel);
-            set_style(tree, row, Style{.align_items = AlignItems::Center, .column_gap = px(8)});
-            const NodeId icon = add_node(tree, row);
-            set_style(tree, icon, Style{.width = px(32), .height = px(32)});
-            set_visuals(tree, icon, Visuals{.image = ImageContent{icon_texture, {1, 1, 1, 1}}});
-            const NodeId label = add_node(tree, row);
-            set_style(tree, label, Style{.flex_grow = 1});
-            set_text(tree, label,
-                     TextContent{.text = "Iron Sword of the Night \u2014 12 dmg",
-                                 .font_size = 13.0f,
-                                 .color = {0.95f, 0.95f, 0.95f, 0.9f},
-                                 .shadow = TextShadow{{1, 1}, {0.15f, 0.15f, 0.18f, 0.9f}}});
+            const Id row =
+                add(std::optional<Id>{panel}, Style{.align_items = AlignItems::Center, .column_gap = px(8)},
+                    Visuals{}, std::optional<TextContent>{});
+            add(std::optional<Id>{row}, Style{.width = px(32), .height = px(32)},
+                Visuals{.image = ImageContent{icon_texture, {1, 1, 1, 1}}}, std::optional<TextContent>{});
+            add(std::optional<Id>{row}, Style{.flex_grow = 1}, Visuals{},
+                std::optional<TextContent>{
+                    TextContent{.text = "Iron Sword of the Night \u2014 12 dmg",
+                                .font_size = 13.0f,
+                                .color = {0.95f, 0.95f, 0.95f, 0.9f},
+                                .shadow = TextShadow{{1, 1}, {0.15f, 0.15f, 0.18f, 0.9f}}}});
         }
     }
     for (int b = 0; b < 9; ++b) {
-        const NodeId bar = add_node(tree, root);
-        set_style(tree, bar,
-                  Style{.position_type = PositionType::Absolute,
-                        .width = px(200),
-                        .height = px(10),
-                        .inset = {.left = px(20), .bottom = px(20.0f + 14.0f * static_cast<float>(b))}});
-        set_visuals(tree, bar, Visuals{.background = {0.75f, 0.2f, 0.2f, 1}, .radius = CornerRadii::all(2)});
+        add(std::optional<Id>{root},
+            Style{.position_type = PositionType::Absolute,
+                  .width = px(200),
+                  .height = px(10),
+                  .inset = {.left = px(20), .bottom = px(20.0f + 14.0f * static_cast<float>(b))}},
+            Visuals{.background = {0.75f, 0.2f, 0.2f, 1}, .radius = CornerRadii::all(2)},
+            std::optional<TextContent>{});
     }
+}
+
+// The HUD as a plain tree.
+inline UiTree build_hud(std::uint64_t icon_texture = 1) {
+    UiTree tree;
+    hud_shape<NodeId>(icon_texture, [&tree](std::optional<NodeId> parent, const Style& style,
+                                            const Visuals& visuals, const std::optional<TextContent>& text) {
+        const NodeId id = add_node(tree, parent.value_or(NodeId{}));
+        set_style(tree, id, style);
+        set_visuals(tree, id, visuals);
+        if (text) set_text(tree, id, *text);
+        return id;
+    });
     return tree;
+}
+
+// The HUD as node entities; the icons show `icon`.
+inline void spawn_hud(World& world, const Handle<Image>& icon = {}) {
+    hud_shape<Entity>(icon.id().value, [&](std::optional<Entity> parent, const Style& style,
+                                           const Visuals& visuals, const std::optional<TextContent>& text) {
+        const Entity e = world.spawn(Node{style});
+        if (visuals.background.a > 0.0f) world.insert(e, BackgroundColor{visuals.background});
+        if (visuals.border_color.a > 0.0f) world.insert(e, BorderColor{visuals.border_color});
+        if (visuals.radius != CornerRadii{}) world.insert(e, BorderRadius{visuals.radius});
+        if (visuals.image) world.insert(e, UiImage{icon, visuals.image->tint});
+        if (text) world.insert(e, Text{*text});
+        if (parent) world.add_child(*parent, e);
+        return e;
+    });
 }
 
 }  // namespace engine::ui::fixtures
