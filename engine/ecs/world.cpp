@@ -5,9 +5,14 @@
 namespace engine {
 
 World::~World() {
+    // Last-inserted first, so a resource may rely on those inserted before it (a renderer on its window).
+    std::vector<ResourceSlot*> live;
     for (ResourceSlot& r : resources_) {
-        if (r.ptr != nullptr) r.destroy(r.ptr);
+        if (r.ptr != nullptr) live.push_back(&r);
     }
+    std::sort(live.begin(), live.end(),
+              [](const ResourceSlot* a, const ResourceSlot* b) { return a->inserted > b->inserted; });
+    for (ResourceSlot* r : live) r->destroy(r->ptr);
     for (ErasedStorage& s : storages_) {
         if (s.ptr != nullptr) s.destroy(s.ptr);
     }

@@ -47,6 +47,7 @@ struct ResourceSlot {
     void (*destroy)(void*) = nullptr;
     Tick changed = 0;
     Tick added = 0;
+    std::uint64_t inserted = 0;  // insertion order: the world frees resources last-inserted first
 };
 
 class World {
@@ -135,6 +136,7 @@ class World {
             slot.ptr = new R(std::move(value));
             slot.destroy = [](void* p) { delete static_cast<R*>(p); };
             slot.added = change_tick_;
+            slot.inserted = ++resources_inserted_;
         }
         slot.changed = change_tick_;
         return *static_cast<R*>(slot.ptr);
@@ -251,6 +253,7 @@ class World {
     EntityAllocator entities_;
     std::vector<ErasedStorage> storages_;
     std::vector<ResourceSlot> resources_;
+    std::uint64_t resources_inserted_ = 0;
     Tick change_tick_ = 1;
     Tick last_check_tick_ = 1;
 };
