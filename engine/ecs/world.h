@@ -38,7 +38,7 @@ constexpr bool all_distinct() {
 struct ErasedStorage {
     void* ptr = nullptr;
     void (*destroy)(void*) = nullptr;
-    bool (*remove)(void*, Entity) = nullptr;
+    bool (*remove)(void*, Entity, Tick) = nullptr;
     void (*clamp_ticks)(void*, Tick) = nullptr;
 };
 
@@ -92,7 +92,14 @@ class World {
             !std::is_same_v<std::remove_cv_t<T>, Parent> && !std::is_same_v<std::remove_cv_t<T>, Children>,
             "unlink entities with remove_parent / despawn_descendants, not by removing Parent or Children");
         ComponentStorage<T>* s = storage_if<T>();
-        return s != nullptr && s->remove(e);
+        return s != nullptr && s->remove(e, change_tick_);
+    }
+    // Whether a T left any entity (removed, or despawned with it) inside the window: with the change
+    // ticks of what is still there, a system that keeps a copy of T can tell that nothing needs a look.
+    template <class T>
+    bool any_removed(SystemTicks ticks) const {
+        const ComponentStorage<T>* s = storage_if<T>();
+        return s != nullptr && tick_is_newer(s->last_removal(), ticks.last_run, ticks.this_run);
     }
     template <class T>
     bool has(Entity e) const {
@@ -207,7 +214,9 @@ class World {
         if (s.ptr == nullptr) {
             s.ptr = new ComponentStorage<T>();
             s.destroy = [](void* p) { delete static_cast<ComponentStorage<T>*>(p); };
-            s.remove = [](void* p, Entity e) { return static_cast<ComponentStorage<T>*>(p)->remove(e); };
+            s.remove = [](void* p, Entity e, Tick tick) {
+                return static_cast<ComponentStorage<T>*>(p)->remove(e, tick);
+            };
             s.clamp_ticks = [](void* p, Tick now) { static_cast<ComponentStorage<T>*>(p)->clamp_ticks(now); };
         }
         return *static_cast<ComponentStorage<T>*>(s.ptr);
