@@ -126,8 +126,9 @@ void BM_hud_plugin_unchanged_frame(benchmark::State& state) {
     fixtures::spawn_hud(app.world());
     for (int i = 0; i < 3; ++i) app.update();
     for (auto _ : state) app.update();
-    state.counters["draw_calls"] =
-        static_cast<double>(app.world().resource<UiContext>().draw.commands.size());
+    const UiContext& ui = app.world().resource<UiContext>();
+    state.counters["draw_calls"] = static_cast<double>(ui.draw.commands.size());
+    state.counters["mirror_visits"] = static_cast<double>(ui.mirror_visits);
 }
 
 BENCHMARK(BM_hud_relayout_and_draw_lists)->Unit(benchmark::kMicrosecond);
