@@ -26,10 +26,6 @@ bool overlaps(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-Rect bounds_of(const UiQuad& q) {
-    return {{q.rect.x, q.rect.y}, {q.rect.z, q.rect.w}};
-}
-
 Rect unite(const Rect& a, const Rect& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
@@ -50,9 +46,14 @@ struct Batcher {
     // Adds the quads of one part (all with one texture and clip) to the earliest command they can join.
     void add(const Rect& clip, TextureKind kind, std::uint64_t texture, const std::vector<UiQuad>& quads) {
         if (quads.empty()) return;
-        Rect bounds = bounds_of(quads.front());
-        for (const UiQuad& q : quads) bounds = unite(bounds, bounds_of(q));
-        bounds = intersect(bounds, clip);
+        glm::vec4 extent = quads.front().rect;
+        for (const UiQuad& q : quads) {
+            extent.x = std::min(extent.x, q.rect.x);
+            extent.y = std::min(extent.y, q.rect.y);
+            extent.z = std::max(extent.z, q.rect.z);
+            extent.w = std::max(extent.w, q.rect.w);
+        }
+        const Rect bounds = intersect(Rect{{extent.x, extent.y}, {extent.z, extent.w}}, clip);
         std::size_t target = used;
         for (std::size_t k = used; k-- > 0;) {
             const Batch& b = batches[k];
