@@ -110,7 +110,12 @@ BENCHMARK(plan_1000_meshes)->Unit(benchmark::kMicrosecond);
 void extract_1000_entities(benchmark::State& state) {
     Scene& s = Scene::get();
     App app;
-    app.insert_resource(Window{s.window});
+    // The scene's window, borrowed: the app must not close it when it ends (see the end of this function).
+    Window borrowed;
+    borrowed.desc = s.window.desc;
+    borrowed.handle = s.window.handle;
+    borrowed.gl_context = s.window.gl_context;
+    app.insert_resource(std::move(borrowed));
     app.add_plugins(transform_plugin, render_plugin);
     World& world = app.world();
     std::vector<Handle<Mesh>> meshes;
@@ -131,6 +136,9 @@ void extract_1000_entities(benchmark::State& state) {
         benchmark::DoNotOptimize(context.frame.items.data());
     }
     state.counters["items"] = static_cast<double>(context.frame.items.size());
+    Window& window = world.resource_mut<Window>();
+    window.handle = nullptr;  // given back: the scene closes it
+    window.gl_context = nullptr;
 }
 BENCHMARK(extract_1000_entities)->Unit(benchmark::kMicrosecond);
 

@@ -76,7 +76,6 @@ Mesh body(const std::vector<RigJoint>& joints, std::vector<glm::mat4>& inverse_b
 }
 
 struct Scene {
-    Window window;
     App app;
     std::vector<std::vector<Entity>> joints;  // per character
     std::vector<RigJoint> layout = rig();
@@ -87,8 +86,9 @@ struct Scene {
         desc.title = "skinned bench";
         desc.present_mode = PresentMode::AutoNoVsync;
         std::string error;
+        Window window;
         if (!open_window(window, desc, error)) throw std::runtime_error(error);
-        app.insert_resource(Window{window});
+        app.insert_resource(std::move(window));
         app.add_plugins(transform_plugin, render_plugin);
         World& world = app.world();
 
@@ -143,7 +143,10 @@ struct Scene {
         }
     }
 
-    void make_current() { SDL_GL_MakeCurrent(window.handle, window.gl_context); }
+    void make_current() {
+        const Window& window = app.world().resource<Window>();
+        SDL_GL_MakeCurrent(window.handle, window.gl_context);
+    }
 
     static Scene& get() {
         static Scene scene;
@@ -169,7 +172,7 @@ void skinned_cpu_200x30(benchmark::State& state) {
     Scene& s = Scene::get();
     World& world = s.app.world();
     auto& context = world.resource_mut<RenderContext>();
-    const glm::uvec2 size = physical_size(s.window);
+    const glm::uvec2 size = physical_size(s.app.world().resource<Window>());
     for (auto _ : state) {
         extract_frame(world, context);
         benchmark::DoNotOptimize(plan_frame(context.renderer, context.frame, size));

@@ -92,9 +92,11 @@ class ComponentStorage {
         }
     }
 
-    bool remove(Entity e) {
+    // Stamps the store's last removal with `tick`, so readers can tell that something was taken away.
+    bool remove(Entity e, Tick tick) {
         const std::uint32_t d = index_of(e);
         if (d == NO_INDEX) return false;
+        last_removal_ = tick;
         const auto last = static_cast<std::uint32_t>(entities_.size() - 1);
         if (d != last) {
             entities_[d] = entities_[last];
@@ -121,6 +123,8 @@ class ComponentStorage {
     const T& at(std::uint32_t d) const { return const_cast<ComponentStorage*>(this)->at(d); }
     Tick& tick_at(std::uint32_t d) { return ticks_[d]; }
     Tick tick_at(std::uint32_t d) const { return ticks_[d]; }
+    // When a value last left the store (removed, or its entity despawned); old when none ever did.
+    Tick last_removal() const { return last_removal_; }
 
     StorageView<T> view() {
         T* values = nullptr;
@@ -134,6 +138,7 @@ class ComponentStorage {
 
     void clamp_ticks(Tick now) {
         for (Tick& t : ticks_) t = clamp_tick(t, now);
+        last_removal_ = clamp_tick(last_removal_, now);
     }
 
   private:
@@ -141,6 +146,7 @@ class ComponentStorage {
     std::vector<Entity> entities_;
     std::vector<Tick> ticks_;
     std::vector<T> values_;  // stays empty for markers
+    Tick last_removal_ = 0;
     struct NotAMarker {};
     [[no_unique_address]] std::conditional_t<is_marker_v<T>, T, NotAMarker> marker_{};
 };

@@ -5,9 +5,14 @@
 namespace engine {
 
 World::~World() {
+    // Last-inserted first, so a resource may rely on those inserted before it (a renderer on its window).
+    std::vector<ResourceSlot*> live;
     for (ResourceSlot& r : resources_) {
-        if (r.ptr != nullptr) r.destroy(r.ptr);
+        if (r.ptr != nullptr) live.push_back(&r);
     }
+    std::sort(live.begin(), live.end(),
+              [](const ResourceSlot* a, const ResourceSlot* b) { return a->inserted > b->inserted; });
+    for (ResourceSlot* r : live) r->destroy(r->ptr);
     for (ErasedStorage& s : storages_) {
         if (s.ptr != nullptr) s.destroy(s.ptr);
     }
@@ -31,7 +36,7 @@ void World::collect_subtree(Entity root, std::vector<Entity>& out) const {
 
 void World::despawn_one(Entity e) {
     for (ErasedStorage& s : storages_) {
-        if (s.ptr != nullptr) s.remove(s.ptr, e);
+        if (s.ptr != nullptr) s.remove(s.ptr, e, change_tick_);
     }
     entities_.free(e);
 }
@@ -42,9 +47,9 @@ void World::detach_from_parent(Entity child) {
     const Entity parent = p->entity;
     if (Children* kids = get_mut<Children>(parent)) {
         std::erase(kids->list, child);
-        if (kids->list.empty()) storage<Children>().remove(parent);
+        if (kids->list.empty()) storage<Children>().remove(parent, change_tick_);
     }
-    storage<Parent>().remove(child);
+    storage<Parent>().remove(child, change_tick_);
 }
 
 bool World::despawn(Entity e) {
@@ -61,7 +66,7 @@ void World::despawn_descendants(Entity e) {
     std::vector<Entity> subtree;
     collect_subtree(e, subtree);
     for (std::size_t i = 1; i < subtree.size(); ++i) despawn_one(subtree[i]);
-    storage<Children>().remove(e);
+    storage<Children>().remove(e, change_tick_);
 }
 
 bool World::add_child(Entity parent, Entity child) {

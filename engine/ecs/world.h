@@ -38,7 +38,7 @@ constexpr bool all_distinct() {
 struct ErasedStorage {
     void* ptr = nullptr;
     void (*destroy)(void*) = nullptr;
-    bool (*remove)(void*, Entity) = nullptr;
+    bool (*remove)(void*, Entity, Tick) = nullptr;
     void (*clamp_ticks)(void*, Tick) = nullptr;
 };
 
@@ -47,6 +47,7 @@ struct ResourceSlot {
     void (*destroy)(void*) = nullptr;
     Tick changed = 0;
     Tick added = 0;
+    std::uint64_t inserted = 0;  // insertion order: the world frees resources last-inserted first
 };
 
 class World {
@@ -91,7 +92,14 @@ class World {
             !std::is_same_v<std::remove_cv_t<T>, Parent> && !std::is_same_v<std::remove_cv_t<T>, Children>,
             "unlink entities with remove_parent / despawn_descendants, not by removing Parent or Children");
         ComponentStorage<T>* s = storage_if<T>();
-        return s != nullptr && s->remove(e);
+        return s != nullptr && s->remove(e, change_tick_);
+    }
+    // Whether a T left any entity (removed, or despawned with it) inside the window: with the change
+    // ticks of what is still there, a system that keeps a copy of T can tell that nothing needs a look.
+    template <class T>
+    bool any_removed(SystemTicks ticks) const {
+        const ComponentStorage<T>* s = storage_if<T>();
+        return s != nullptr && tick_is_newer(s->last_removal(), ticks.last_run, ticks.this_run);
     }
     template <class T>
     bool has(Entity e) const {
@@ -135,6 +143,7 @@ class World {
             slot.ptr = new R(std::move(value));
             slot.destroy = [](void* p) { delete static_cast<R*>(p); };
             slot.added = change_tick_;
+            slot.inserted = ++resources_inserted_;
         }
         slot.changed = change_tick_;
         return *static_cast<R*>(slot.ptr);
@@ -205,7 +214,9 @@ class World {
         if (s.ptr == nullptr) {
             s.ptr = new ComponentStorage<T>();
             s.destroy = [](void* p) { delete static_cast<ComponentStorage<T>*>(p); };
-            s.remove = [](void* p, Entity e) { return static_cast<ComponentStorage<T>*>(p)->remove(e); };
+            s.remove = [](void* p, Entity e, Tick tick) {
+                return static_cast<ComponentStorage<T>*>(p)->remove(e, tick);
+            };
             s.clamp_ticks = [](void* p, Tick now) { static_cast<ComponentStorage<T>*>(p)->clamp_ticks(now); };
         }
         return *static_cast<ComponentStorage<T>*>(s.ptr);
@@ -251,6 +262,7 @@ class World {
     EntityAllocator entities_;
     std::vector<ErasedStorage> storages_;
     std::vector<ResourceSlot> resources_;
+    std::uint64_t resources_inserted_ = 0;
     Tick change_tick_ = 1;
     Tick last_check_tick_ = 1;
 };

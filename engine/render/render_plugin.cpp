@@ -53,6 +53,13 @@ GpuTextureHandle image_copy(RenderContext& c, const Assets<Image>& images, Asset
     });
 }
 
+std::optional<ImageTexture> image_texture(RenderContext& c, const Assets<Image>& images, AssetId id) {
+    const Image* image = images.get(id);
+    const GpuTexture* texture = c.renderer.textures.get(image_copy(c, images, id));
+    if (!image || !texture) return std::nullopt;
+    return ImageTexture{texture->texture, texture->size, image->format != ImageFormat::Rgba8Unorm};
+}
+
 namespace {
 
 // The program of a replaced fragment stage; invalid (draw with the standard one) while the shader is

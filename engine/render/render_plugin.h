@@ -9,6 +9,7 @@
 // assets, and draws the frame; the window's loop presents it afterwards (UI passes order themselves after
 // render_system).
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/asset_data/assets.h"
@@ -69,6 +70,17 @@ void render_diagnostics_plugin(App& app);
 // its store or cannot be uploaded.
 GpuMeshHandle mesh_copy(RenderContext& context, const Assets<Mesh>& meshes, AssetId id);
 GpuTextureHandle image_copy(RenderContext& context, const Assets<Image>& images, AssetId id);
+
+// A texture of the renderer for passes of their own (the UI): the GPU copy of an image asset, uploaded
+// when new or changed and freed once the asset is released; none while the image is not loaded or
+// cannot be uploaded. A camera's render target gives the texture the camera draws into. Call it with
+// the window's GL context current, outside other passes (an upload may bind textures and framebuffers).
+struct ImageTexture {
+    std::uint32_t gl_name = 0;
+    glm::uvec2 size{0};
+    bool srgb = true;  // sampling decodes sRGB to linear values
+};
+std::optional<ImageTexture> image_texture(RenderContext& context, const Assets<Image>& images, AssetId id);
 
 // Fills `context.frame` from the world, uploading what is missing.
 void extract_frame(World& world, RenderContext& context);

@@ -1,11 +1,13 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/log/log.h"
 #include "engine/render/custom_program.h"
 #include "engine/render/gl_program.h"
 #include "engine/window/framebuffer_readback.h"
@@ -86,14 +88,56 @@ bool init_renderer(Renderer& renderer, std::string& error) {
     return true;
 }
 
-void shutdown_renderer(Renderer& renderer) {
-    renderer.meshes.for_each([](const GpuMesh& m) { delete_gl_objects(m); });
-    renderer.textures.for_each([](const GpuTexture& t) { delete_gl_objects(t); });
-    renderer.programs.for_each([](GpuProgram& p) { destroy_program(p.program); });
-    destroy_pass_queries(renderer.timings);
-    destroy_shadow_map(renderer.shadow_map);
-    destroy_joint_buffer(renderer.joints);
-    renderer = Renderer{};
+namespace {
+
+// Frees every GL object the renderer holds and leaves it empty.
+void release(Renderer& r) {
+    const bool held = r.meshes.size() + r.textures.size() + r.programs.size() > 0 || r.shadow_map.texture ||
+                      r.joints.buffer || !r.timings.frames[0].names.empty() ||
+                      !r.timings.frames[1].names.empty();
+    if (!held) return;
+    r.meshes.for_each([](const GpuMesh& m) { delete_gl_objects(m); });
+    r.textures.for_each([](const GpuTexture& t) { delete_gl_objects(t); });
+    r.programs.for_each([](GpuProgram& p) { destroy_program(p.program); });
+    destroy_pass_queries(r.timings);
+    destroy_shadow_map(r.shadow_map);
+    destroy_joint_buffer(r.joints);
+    r.meshes = {};
+    r.textures = {};
+    r.programs = {};
+    r.timings = {};
+    log::debug("engine::render", "renderer released");
+}
+
+// Moves everything over and leaves `from` holding nothing to free.
+void take(Renderer& to, Renderer& from) {
+    to.meshes = std::exchange(from.meshes, {});
+    to.textures = std::exchange(from.textures, {});
+    to.programs = std::exchange(from.programs, {});
+    to.standard_program = std::exchange(from.standard_program, {});
+    to.shadow_program = std::exchange(from.shadow_program, {});
+    to.shadow_map = std::exchange(from.shadow_map, {});
+    to.joints = std::exchange(from.joints, {});
+    to.stats = std::exchange(from.stats, {});
+    to.timings = std::exchange(from.timings, {});
+}
+
+}  // namespace
+
+Renderer::Renderer(Renderer&& other) noexcept {
+    take(*this, other);
+}
+
+Renderer& Renderer::operator=(Renderer&& other) noexcept {
+    if (this != &other) {
+        release(*this);
+        take(*this, other);
+    }
+    return *this;
+}
+
+Renderer::~Renderer() {
+    release(*this);
 }
 
 // --- planning ---

@@ -46,7 +46,8 @@ struct RenderStats {
     std::uint32_t shadow_draws = 0;
 };
 
-// The GPU side of rendering: every mesh, texture and program, and the standard program.
+// The GPU side of rendering: every mesh, texture and program, and the standard program. It owns their
+// GL objects and frees them with itself, so the GL context must still be current then.
 struct Renderer {
     GpuMeshes meshes;
     GpuTextures textures;
@@ -57,12 +58,15 @@ struct Renderer {
     JointBuffer joints;
     RenderStats stats;
     PassTimings timings;
+
+    Renderer() = default;
+    Renderer(Renderer&& other) noexcept;
+    Renderer& operator=(Renderer&& other) noexcept;
+    ~Renderer();
 };
 
 // Needs a current GL 3.3 core context. False with a message when the standard program does not build.
 bool init_renderer(Renderer& renderer, std::string& error);
-// Frees every GL object the renderer holds.
-void shutdown_renderer(Renderer& renderer);
 
 // A standard-material program whose fragment stage is `fragment_main` (appended to the standard
 // fragment prelude); the vertex stage stays the standard one. Invalid handle with a message on failure.

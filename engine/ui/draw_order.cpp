@@ -5,7 +5,12 @@
 namespace engine::ui {
 namespace {
 
-void collect(const UiTree& tree, NodeId id, std::size_t layer, std::vector<DrawLayer>& layers) {
+struct Layer {
+    int z = 0;
+    std::vector<NodeId> nodes;
+};
+
+void collect(const UiTree& tree, NodeId id, std::size_t layer, std::vector<Layer>& layers) {
     const UiNode& n = tree.nodes[id.index];
     if (!n.result.displayed) return;
     layers[layer].nodes.push_back(id);
@@ -22,16 +27,22 @@ void collect(const UiTree& tree, NodeId id, std::size_t layer, std::vector<DrawL
 
 }  // namespace
 
-std::vector<DrawLayer> draw_order(const UiTree& tree) {
-    std::vector<DrawLayer> layers;
+const std::vector<NodeId>& draw_order(UiTree& tree) {
+    DrawOrderCache& cache = tree.draw_order;
+    if (cache.valid && cache.layout_pass == tree.layout_pass) return cache.nodes;
+    thread_local std::vector<Layer> layers;
+    layers.clear();
     for (NodeId root : tree.roots) {
         layers.push_back({tree.nodes[root.index].z_index.value_or(0), {}});
         collect(tree, root, layers.size() - 1, layers);
     }
-    std::erase_if(layers, [](const DrawLayer& l) { return l.nodes.empty(); });
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const DrawLayer& a, const DrawLayer& b) { return a.z < b.z; });
-    return layers;
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.z < b.z; });
+    cache.nodes.clear();
+    for (const Layer& layer : layers)
+        cache.nodes.insert(cache.nodes.end(), layer.nodes.begin(), layer.nodes.end());
+    cache.valid = true;
+    cache.layout_pass = tree.layout_pass;
+    return cache.nodes;
 }
 
 }  // namespace engine::ui

@@ -10,11 +10,7 @@
 
 namespace engine::ui {
 
-struct DrawLayer {
-    int z = 0;
-    std::vector<NodeId> nodes;  // bottom to top
-};
-
-std::vector<DrawLayer> draw_order(const UiTree& tree);
+// Worked out once per layout (interaction and drawing share it) and kept in the tree.
+const std::vector<NodeId>& draw_order(UiTree& tree);
 
 }  // namespace engine::ui

@@ -27,19 +27,17 @@ std::optional<glm::vec2> relative_cursor(const LayoutResult& result, std::option
     return (*cursor - result.position) / result.size;
 }
 
-std::optional<NodeId> hit_test(const UiTree& tree, const std::vector<DrawLayer>& order, glm::vec2 cursor) {
-    for (auto layer = order.rbegin(); layer != order.rend(); ++layer) {
-        for (auto it = layer->nodes.rbegin(); it != layer->nodes.rend(); ++it) {
-            const UiNode& n = tree.nodes[it->index];
-            if (!n.interactive || !cursor_over(n.result, cursor)) continue;
-            if (ignored(tree, *it)) continue;
-            return *it;
-        }
+std::optional<NodeId> hit_test(const UiTree& tree, const std::vector<NodeId>& order, glm::vec2 cursor) {
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const UiNode& n = tree.nodes[it->index];
+        if (!n.interactive || !cursor_over(n.result, cursor)) continue;
+        if (ignored(tree, *it)) continue;
+        return *it;
     }
     return std::nullopt;
 }
 
-std::vector<InteractionChange> update_interaction(UiTree& tree, const std::vector<DrawLayer>& order,
+std::vector<InteractionChange> update_interaction(UiTree& tree, const std::vector<NodeId>& order,
                                                   const PointerInput& input, PointerLatch& latch) {
     // 1. Hovered: the hit node and its interactive ancestors.
     std::vector<NodeId> hovered;

@@ -11,7 +11,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ui/draw_order.h"
 #include "engine/ui/tree.h"
 
 namespace engine::ui {
@@ -35,10 +34,10 @@ struct InteractionChange {
 };
 
 // The topmost interactive node under the cursor that pointer-ignoring does not exclude.
-std::optional<NodeId> hit_test(const UiTree& tree, const std::vector<DrawLayer>& order, glm::vec2 cursor);
+std::optional<NodeId> hit_test(const UiTree& tree, const std::vector<NodeId>& order, glm::vec2 cursor);
 
 // Updates every interactive node's state; returns the nodes whose state changed this frame.
-std::vector<InteractionChange> update_interaction(UiTree& tree, const std::vector<DrawLayer>& order,
+std::vector<InteractionChange> update_interaction(UiTree& tree, const std::vector<NodeId>& order,
                                                   const PointerInput& input, PointerLatch& latch);
 
 // Whether the cursor lies on the node's rectangle as clipped by its ancestors.

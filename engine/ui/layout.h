@@ -9,8 +9,9 @@
 
 namespace engine::ui {
 
-// Size of a text block in logical pixels when wrapped within max_width (which may be infinite).
-using MeasureText = std::function<glm::vec2(const TextContent& text, float max_width)>;
+// Size of a text block in logical pixels when wrapped within max_width (which may be infinite). `shaped`
+// is the node's own cache of the text's glyphs, for measurers that shape text.
+using MeasureText = std::function<glm::vec2(const TextContent& text, ShapedText& shaped, float max_width)>;
 
 struct LayoutContext {
     glm::vec2 viewport{0.0f};   // logical pixels; roots are laid out inside it

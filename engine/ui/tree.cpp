@@ -188,6 +188,7 @@ void set_text(UiTree& tree, NodeId id, std::optional<TextContent> text) {
     n.has_text = n.text.has_value();
     ++tree.paint_revision;
     if (shape_changed) {
+        n.shaped = ShapedText{};
         mark_dirty(tree, id);
     }
 }

@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/ui/shaped_text.h"
 #include "engine/ui/style.h"
 
 namespace engine::ui {
@@ -106,6 +107,7 @@ struct LayoutCache {
     glm::vec2 known{0.0f};
     glm::vec2 parent{0.0f};
     float available = 0.0f;
+    bool definite_height = false;
     glm::vec2 size{0.0f};
 };
 
@@ -152,11 +154,19 @@ struct alignas(64) UiNode {
     LayoutResult result;
 
     std::optional<TextContent> text;
+    ShapedText shaped;  // the text's glyphs, made by the first measurement after the text changed
     Visuals visuals;
     std::optional<int> z_index;    // a global z-order: the node leaves its parent's stacking
     bool interactive = false;      // carries an interaction state (hovered/pressed)
     bool pointer_ignored = false;  // neither hovers nor blocks, together with its descendants
     Interaction interaction = Interaction::None;
+};
+
+// The paint order of the last layout (see draw_order.h).
+struct DrawOrderCache {
+    std::vector<NodeId> nodes;
+    std::uint32_t layout_pass = 0;
+    bool valid = false;
 };
 
 struct UiTree {
@@ -168,6 +178,7 @@ struct UiTree {
     std::uint32_t layout_pass = 0;
     std::uint64_t paint_revision = 1;  // grows with every change that alters what is painted
     bool structure_changed = true;
+    DrawOrderCache draw_order;
 };
 
 NodeId add_node(UiTree& tree, NodeId parent = {});

@@ -14,7 +14,8 @@
 namespace engine::ui {
 namespace {
 
-// The GL objects of the pass, made on first use (the context exists only once the window is open).
+// The GL objects of the pass, made on first use (the context exists only once the window is open). It is
+// inserted after the renderer and the window, so the world frees it before them.
 struct UiGlState {
     UiGlPass pass;
     bool tried = false;
@@ -45,18 +46,15 @@ void ui_render_system(World& world) {
         std::string error;
         if (!init_ui_gl_pass(gl.pass, error)) log::error("engine::ui", "UI shaders failed: {}", error);
     }
-    if (gl.pass.program == 0) return;
-    const UiContext& ui = world.resource<UiContext>();
-    const RenderContext* render = world.get_resource<RenderContext>();
+    if (gl.pass.gl.program == 0) return;
+    UiContext& ui = world.resource_mut<UiContext>();
+    RenderContext* render = world.get_resource_mut<RenderContext>();
     const Assets<Image>* images = world.get_resource<Assets<Image>>();
     const UiTextureResolver resolve = [render, images](std::uint64_t id) -> std::optional<UiTexture> {
-        if (!render) return std::nullopt;
-        const auto copy = render->images.find(AssetId{id});
-        if (copy == render->images.end()) return std::nullopt;
-        const GpuTexture* texture = render->renderer.textures.get(copy->second.handle);
+        if (!render || !images) return std::nullopt;
+        const std::optional<ImageTexture> texture = image_texture(*render, *images, AssetId{id});
         if (!texture) return std::nullopt;
-        const Image* image = images ? images->get(AssetId{id}) : nullptr;
-        return UiTexture{texture->texture, !image || image->format != ImageFormat::Rgba8Unorm};
+        return UiTexture{texture->gl_name, texture->srgb};
     };
     draw_ui(gl.pass, ui.draw, ui.font ? &ui.font->atlas : nullptr, 0, physical_size(*window), resolve);
 }

@@ -5,7 +5,10 @@
 //   PostUpdate: ui_mirror_system, then ui_layout_system (ComputedNode)
 //   Last:       ui_draw_system (draw lists), then ui_render_system (the GL pass, when there is a window),
 //               after the renderer's render_system so the UI lands on top of the 3D image.
-// Images are the renderer's GPU copies of Image assets; an image not uploaded yet is skipped.
+// Images are looked up through the renderer (image_texture), which uploads what UiImage nodes show; an
+// image still loading draws nothing. Add it after WindowPlugin and render_plugin: the world frees
+// resources in the reverse order of their insertion, so the UI pass goes before the renderer and both
+// before the window and its GL context.
 
 #include <filesystem>
 

@@ -2,6 +2,7 @@
 
 #include "engine/input/input_events.h"
 #include "engine/ui/components.h"
+#include "engine/ui/draw_order.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_context.h"
@@ -31,11 +32,7 @@ void ui_layout_system(World& world) {
     }
     Font* font = ui.font.get();
     LayoutContext context{ui.viewport, ui.scale_factor, {}};
-    if (font) {
-        context.measure_text = [font, scale = ui.scale_factor](const TextContent& t, float max_width) {
-            return measure_text(*font, t.text, t.font_size, max_width, scale);
-        };
-    }
+    if (font) context.measure_text = font_measurer(*font, ui.scale_factor);
     if (!compute_layout(ui.tree, context)) return;
     for (const auto& [e, id] : ui.node_of) {
         const LayoutResult& r = node(ui.tree, id).result;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include "engine/log/log.h"
+
 namespace engine {
 
 namespace {
@@ -13,6 +15,25 @@ bool fail(std::string& error, const char* what) {
 }
 
 }  // namespace
+
+Window::Window(Window&& other) noexcept
+    : desc(std::move(other.desc)),
+      handle(std::exchange(other.handle, nullptr)),
+      gl_context(std::exchange(other.gl_context, nullptr)) {}
+
+Window& Window::operator=(Window&& other) noexcept {
+    if (this != &other) {
+        close_window(*this);
+        desc = std::move(other.desc);
+        handle = std::exchange(other.handle, nullptr);
+        gl_context = std::exchange(other.gl_context, nullptr);
+    }
+    return *this;
+}
+
+Window::~Window() {
+    close_window(*this);
+}
 
 bool open_window(Window& window, const WindowDesc& desc, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error, "cannot start the video subsystem");
@@ -39,7 +60,10 @@ bool open_window(Window& window, const WindowDesc& desc, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    window = Window{desc, handle, context};
+    close_window(window);
+    window.desc = desc;
+    window.handle = handle;
+    window.gl_context = context;
     std::string ignored;
     set_present_mode(window, desc.present_mode, ignored);  // a driver without swap control keeps its default
     return true;
@@ -52,6 +76,7 @@ void close_window(Window& window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     window.handle = nullptr;
     window.gl_context = nullptr;
+    log::debug("engine::window", "window closed");
 }
 
 bool set_window_mode(Window& window, WindowMode mode, std::string& error) {

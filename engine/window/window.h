@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
@@ -26,15 +27,22 @@ struct WindowDesc {
     bool visible = true;
 };
 
-// The primary window with its GL 3.3 core context (current on the thread that opened it).
+// The primary window with its GL 3.3 core context (current on the thread that opened it). It owns both:
+// they close with it, so whatever holds GL objects of the context must be freed first.
 struct Window {
     WindowDesc desc;
     SDL_Window* handle = nullptr;
     void* gl_context = nullptr;
+
+    Window() = default;
+    Window(Window&& other) noexcept;
+    Window& operator=(Window&& other) noexcept;
+    ~Window();
 };
 
 // False with a message when SDL, the window or the GL context cannot be created.
 bool open_window(Window& window, const WindowDesc& desc, std::string& error);
+// Closes the window early; nothing for a window that is not open.
 void close_window(Window& window);
 
 // Both take effect at once on an open window and are remembered in `desc`.

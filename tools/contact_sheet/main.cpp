@@ -98,7 +98,6 @@ int run(const std::filesystem::path& assets, const std::filesystem::path& output
     engine::Renderer renderer;
     if (!engine::init_renderer(renderer, error)) {
         std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
-        engine::close_window(window);
         return 1;
     }
     const engine::GpuProgramHandle program = toon_program(renderer, assets);
@@ -118,8 +117,6 @@ int run(const std::filesystem::path& assets, const std::filesystem::path& output
             ++failures;
         }
     }
-    engine::shutdown_renderer(renderer);
-    engine::close_window(window);
 
     const glm::uvec2 size = sheet.size();
     if (!engine::write_image_file(output, size.x, size.y, sheet.pixels, error)) {

@@ -1,5 +1,8 @@
 #include "engine/ecs/world.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ecs/test_helpers.h"
@@ -49,6 +52,41 @@ TEST(World, const_qualified_types_name_the_same_component_and_resource) {
     const Entity e = world.spawn(Velocity{1, 2});
     EXPECT_EQ((world.query<const Velocity&, Has<const Velocity>>().count()), 1u);
     EXPECT_TRUE(world.has<Velocity>(e));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Records its name in a shared list when it is destroyed.
+template <int N>
+struct Recorder {
+    std::vector<int>* order = nullptr;
+    Recorder() = default;
+    explicit Recorder(std::vector<int>& o) : order(&o) {}
+    Recorder(Recorder&& other) noexcept : order(std::exchange(other.order, nullptr)) {}
+    Recorder& operator=(Recorder&& other) noexcept {
+        order = std::exchange(other.order, nullptr);
+        return *this;
+    }
+    ~Recorder() {
+        if (order) order->push_back(N);
+    }
+};
+
+TEST(World, resources_are_freed_last_inserted_first) {
+    std::vector<int> order;
+    {
+        World world;
+        world.insert_resource(Recorder<2>(order));  // inserted first, freed last
+        world.insert_resource(Recorder<1>(order));
+        world.insert_resource(Recorder<0>(order));
+        world.insert_resource(Recorder<2>(order));  // a replacement keeps the first insertion's place
+        order.clear();                              // the replaced value went just now
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace

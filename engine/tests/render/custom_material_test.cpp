@@ -66,10 +66,6 @@ class CustomMaterialTest : public ::testing::Test {
         camera.clear_color = Color::srgb(0, 0, 1);
         world().spawn(camera, Transform::from_xyz(0, 0, 2));
     }
-    void TearDown() override {
-        shutdown_renderer(world().resource_mut<RenderContext>().renderer);
-        close_window(world().resource_mut<Window>());
-    }
 
     World& world() { return app_.world(); }
     Handle<Shader> shader(const char* source) {

@@ -29,16 +29,15 @@ class GlTest : public ::testing::Test {
         ASSERT_TRUE(init_renderer(renderer_, error)) << error;
     }
     static void TearDownTestSuite() {
-        shutdown_renderer(renderer_);
-        close_window(window_);
+        renderer_ = Renderer{};  // its GL objects go while the window's context still exists
+        window_ = Window{};
     }
 
     static inline Window window_;
     static inline Renderer renderer_;
 };
 
-// An app drawing through the ECS into a hidden window of the given size; frees the renderer and closes the
-// window when the test ends.
+// An app drawing through the ECS into a hidden window of the given size.
 struct HiddenRenderApp {
     App app;
 
@@ -49,12 +48,6 @@ struct HiddenRenderApp {
         desc.visible = false;
         app.add_plugins(WindowPlugin{desc}, transform_plugin, render_plugin);
     }
-    ~HiddenRenderApp() {
-        shutdown_renderer(app.world().resource_mut<RenderContext>().renderer);
-        close_window(app.world().resource_mut<Window>());
-    }
-    HiddenRenderApp(const HiddenRenderApp&) = delete;
-    HiddenRenderApp& operator=(const HiddenRenderApp&) = delete;
 };
 
 }  // namespace engine::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ui_trees.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text_layout.h"
 #include "ui/test_font.h"
@@ -12,9 +13,7 @@ namespace {
 using testing::test_font;
 
 void lay_out(UiTree& tree) {
-    compute_layout(tree, {{800, 600}, 1.0f, [](const TextContent& t, float w) {
-                              return measure_text(test_font(), t.text, t.font_size, w);
-                          }});
+    compute_layout(tree, {{800, 600}, 1.0f, font_measurer(test_font())});
 }
 
 struct Panel {
@@ -55,50 +54,91 @@ TEST(DrawList, panel_paints_box_text_with_shadow_image_and_clipped_child_in_tree
     Panel p;
     DrawData data;
     build_draw_data(p.tree, &test_font(), data);
-    ASSERT_EQ(data.layers.size(), 1u);
-    const DrawList& list = data.layers[0];
     // Box, 2 shadow glyphs, 2 glyphs, image, clipped box: 7 quads.
-    EXPECT_EQ(list.vertices.size(), 7u * 4u);
-    EXPECT_EQ(list.indices.size(), 7u * 6u);
-    ASSERT_EQ(list.commands.size(), 4u);
-    EXPECT_EQ(list.commands[0].texture_kind, TextureKind::None);
-    EXPECT_EQ(list.commands[1].texture_kind, TextureKind::Glyphs);
-    EXPECT_EQ(list.commands[1].index_count, 4u * 6u);
-    EXPECT_EQ(list.commands[2].texture_kind, TextureKind::Image);
-    EXPECT_EQ(list.commands[2].texture, 7u);
-    EXPECT_EQ(list.commands[3].clip, node(p.tree, p.line).result.clip);
+    ASSERT_EQ(data.quads.size(), 7u);
+    // The box and the text share one command: boxes sample no texture.
+    ASSERT_EQ(data.commands.size(), 3u);
+    EXPECT_EQ(data.commands[0].texture_kind, TextureKind::Glyphs);
+    EXPECT_EQ(data.commands[0].count, 5u);
+    EXPECT_EQ(data.commands[1].texture_kind, TextureKind::Image);
+    EXPECT_EQ(data.commands[1].texture, 7u);
+    EXPECT_EQ(data.commands[2].clip, node(p.tree, p.line).result.clip);
     const Rect line_clip = node(p.tree, p.line).result.clip;
     EXPECT_EQ(line_clip.max.x, 190.0f);  // the list's right edge, not the line's 510
 
-    const UiVertex& box = list.vertices[0];
+    const UiQuad& box = data.quads[0];
     EXPECT_EQ(box.kind, static_cast<float>(PrimitiveKind::Box));
-    EXPECT_EQ(box.position, glm::vec2(0, 0));
-    EXPECT_EQ(box.half_size, glm::vec2(100, 60));
+    EXPECT_EQ(box.rect, glm::vec4(0, 0, 200, 120));
     EXPECT_EQ(box.radii, glm::vec4(6.0f));
     EXPECT_EQ(box.border, glm::vec4(2.0f));
-    EXPECT_EQ(box.border_color.a, 1.0f);
-    EXPECT_FLOAT_EQ(box.color.a, 0.92f);
+    EXPECT_EQ(unpack_color(box.border_color).a, 1.0f);
+    EXPECT_NEAR(unpack_color(box.color).a, 0.92f, 1.0f / 255.0f);
     // The shadow's first glyph sits one pixel right of and below the text's first glyph, in its own colour.
-    const UiVertex& shadow = list.vertices[4];
-    const UiVertex& glyph = list.vertices[12];
-    EXPECT_EQ(shadow.position - glyph.position, glm::vec2(1, 1));
-    EXPECT_FLOAT_EQ(shadow.color.a, 0.5f);
+    const UiQuad& shadow = data.quads[1];
+    const UiQuad& glyph = data.quads[3];
+    EXPECT_EQ(glm::vec2(shadow.rect) - glm::vec2(glyph.rect), glm::vec2(1, 1));
+    EXPECT_NEAR(unpack_color(shadow.color).a, 0.5f, 1.0f / 255.0f);
     EXPECT_EQ(glyph.kind, static_cast<float>(PrimitiveKind::Glyph));
 }
 
-TEST(DrawList, invisible_and_hidden_nodes_paint_nothing_and_z_index_opens_layers) {
+TEST(DrawList, invisible_and_hidden_nodes_paint_nothing_and_z_index_paints_above) {
     Panel p;
     set_visuals(p.tree, p.root, Visuals{});  // transparent, no border colour
     Style hidden = node(p.tree, p.icon).style;
     hidden.display = Display::None;
     set_style(p.tree, p.icon, hidden);
     set_z_index(p.tree, p.list, 50);
+    Visuals red_box{.background = {1, 0, 0, 1}};
+    set_visuals(p.tree, p.list, red_box);  // under its line, above the text
     lay_out(p.tree);
     DrawData data;
     build_draw_data(p.tree, &test_font(), data);
-    ASSERT_EQ(data.layers.size(), 2u);
-    EXPECT_EQ(data.layers[0].vertices.size(), 4u * 4u);  // only the text and its shadow
-    EXPECT_EQ(data.layers[1].vertices.size(), 4u);       // the red line, above
+    ASSERT_EQ(data.quads.size(), 4u + 2u);  // the text and its shadow, then the list and its line
+    EXPECT_EQ(data.quads[4].rect,
+              glm::vec4(node(p.tree, p.list).result.position,
+                        node(p.tree, p.list).result.position + node(p.tree, p.list).result.size));
+}
+
+// Batching may move a part into an earlier command only where nothing painted in between overlaps it.
+TEST(DrawList, batches_by_texture_without_changing_what_overlaps) {
+    struct Case {
+        const char* name;
+        float second_icon_x;  // the label lies between 20 and 120
+        std::size_t commands;
+        TextureKind last;
+    };
+    const Case cases[] = {
+        {"icons apart from the label share one command", 200.0f, 2u, TextureKind::Glyphs},
+        {"an icon over the label keeps its place above it", 20.0f, 3u, TextureKind::Image},
+    };
+    for (const Case& c : cases) {
+        UiTree tree;
+        auto absolute = [&](float x, float w) {
+            const NodeId id = add_node(tree);
+            set_style(tree, id,
+                      Style{.position_type = PositionType::Absolute,
+                            .width = px(w),
+                            .height = px(16),
+                            .inset = {.left = px(x), .top = px(0)}});
+            return id;
+        };
+        set_visuals(tree, absolute(0, 16), Visuals{.image = ImageContent{3, {1, 1, 1, 1}}});
+        set_text(tree, absolute(20, 100), TextContent{.text = "label", .font_size = 14.0f});
+        set_visuals(tree, absolute(c.second_icon_x, 16), Visuals{.image = ImageContent{3, {1, 1, 1, 1}}});
+        lay_out(tree);
+        DrawData data;
+        build_draw_data(tree, &test_font(), data);
+        EXPECT_EQ(data.commands.size(), c.commands) << c.name;
+        EXPECT_EQ(data.commands.back().texture_kind, c.last) << c.name;
+    }
+}
+
+TEST(DrawList, hud_needs_few_commands) {
+    UiTree hud = fixtures::build_hud();
+    lay_out(hud);
+    DrawData data;
+    build_draw_data(hud, &test_font(), data);
+    EXPECT_LT(data.commands.size(), 10u);
 }
 
 }  // namespace

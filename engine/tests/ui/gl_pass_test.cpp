@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "common/ui_trees.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text_layout.h"
@@ -61,9 +62,7 @@ TEST_F(UiGlPassTest, panel_with_rounded_border_text_and_image) {
     const NodeId icon = add_node(tree, panel);
     set_style(tree, icon, Style{.width = px(32), .height = px(32)});
     set_visuals(tree, icon, Visuals{.image = ImageContent{42, {1, 1, 1, 1}}});
-    compute_layout(tree, {glm::vec2(size), 1.0f, [&font](const TextContent& t, float w) {
-                              return measure_text(font, t.text, t.font_size, w);
-                          }});
+    compute_layout(tree, {glm::vec2(size), 1.0f, font_measurer(font)});
     DrawData data;
     build_draw_data(tree, &font, data);
 
@@ -78,7 +77,6 @@ TEST_F(UiGlPassTest, panel_with_rounded_border_text_and_image) {
         return UiTexture{green_name, false};
     });
     pixels = read_framebuffer(0, size);
-    shutdown_ui_gl_pass(pass);
     destroy_texture(renderer_.textures, green);
     ASSERT_EQ(pixels.size(), 320u * 240u * 4u);
 
@@ -102,6 +100,38 @@ TEST_F(UiGlPassTest, panel_with_rounded_border_text_and_image) {
         }
     }
     EXPECT_GT(white, 40);
+}
+
+// The HUD goes up once; an unchanged frame uploads nothing, and a changed colour only its own quads.
+TEST_F(UiGlPassTest, unchanged_frames_upload_nothing_and_the_hud_draws_in_few_calls) {
+    Font font = load_font(testing::kTestFontPath);
+    UiTree hud = fixtures::build_hud();
+    DrawData data;
+    auto frame = [&](UiGlPass& pass) {
+        if (compute_layout(hud, {{1920, 1080}, 1.0f, font_measurer(font)}) ||
+            data.paint_revision != hud.paint_revision)
+            build_draw_data(hud, &font, data);
+        draw_ui(pass, data, &font.atlas, 0, size, {});
+        return pass.stats;
+    };
+    UiGlPass pass;
+    std::string error;
+    ASSERT_TRUE(init_ui_gl_pass(pass, error)) << error;
+    const UiDrawStats first = frame(pass);
+    EXPECT_EQ(first.uploads, 1u);
+    EXPECT_EQ(first.upload_bytes, data.quads.size() * sizeof(UiQuad));
+    EXPECT_LT(first.draw_calls, 10u);
+
+    const UiDrawStats unchanged = frame(pass);
+    EXPECT_EQ(unchanged.uploads, 0u);
+    EXPECT_EQ(unchanged.upload_bytes, 0u);
+    EXPECT_EQ(unchanged.draw_calls, first.draw_calls);
+
+    const NodeId bar = hud.roots.empty() ? NodeId{} : node(hud, hud.roots[0]).children.back();
+    set_visuals(hud, bar, Visuals{.background = {0.2f, 0.75f, 0.2f, 1}});
+    const UiDrawStats recoloured = frame(pass);
+    EXPECT_EQ(recoloured.uploads, 1u);
+    EXPECT_EQ(recoloured.upload_bytes, sizeof(UiQuad));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/draw_order.h"
 #include "engine/ui/layout.h"
 
 namespace engine::ui {
@@ -159,12 +160,8 @@ TEST(Interaction, global_z_index_orders_roots_above_tree_order) {
     NodeId second = root(std::nullopt);
     NodeId low = root(-10);
     compute_layout(tree, {{800, 600}, 1.0f, {}});
-    const std::vector<DrawLayer> order = draw_order(tree);
-    ASSERT_EQ(order.size(), 4u);
-    EXPECT_EQ(order[0].nodes[0], low);
-    EXPECT_EQ(order[1].nodes[0], first);
-    EXPECT_EQ(order[2].nodes[0], second);
-    EXPECT_EQ(order[3].nodes[0], high);
+    const std::vector<NodeId> order = draw_order(tree);
+    EXPECT_EQ(order, (std::vector<NodeId>{low, first, second, high}));
     EXPECT_EQ(hit_test(tree, order, {10, 10}), high);
 }
 

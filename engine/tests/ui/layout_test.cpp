@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/ui/nested_tree.h"
+#include "common/ui_trees.h"
 
 namespace engine::ui {
 namespace {
 
 // Monospace stand-in for the font: 10 px per character, 20 px per line, wrapping at spaces.
-glm::vec2 fake_measure(const TextContent& t, float max_width) {
+glm::vec2 fake_measure(const TextContent& t, ShapedText&, float max_width) {
     float widest = 0.0f, line = 0.0f;
     int lines = 1;
     std::size_t pos = 0;
@@ -252,6 +252,72 @@ const std::vector<LayoutCase>& layout_cases() {
              b.add(r, Style{.height = px(20)});
          },
          {{0, 0, 100, 100}, {0, 80, 100, 20}}},
+        // --- trees where a browser's flexbox and ours once disagreed ---
+        {"a_wrapping_container_with_one_line_is_still_multi_line",
+         [](Builder& b) {
+             int r = b.add(-1, Style{.flex_direction = Column, .flex_wrap = FlexWrap::Wrap, .width = px(50)});
+             b.add(r, Style{});
+         },
+         {{0, 0, 50, 0}, {0, 0, 0, 0}}},
+        {"an_absolute_child_without_insets_follows_justify_and_align",
+         [](Builder& b) {
+             int r = b.add(-1, Style{.justify_content = JustifyContent::Center, .width = px(180)});
+             b.add(r, Style{.position_type = PositionType::Absolute});
+         },
+         {{0, 0, 180, 0}, {90, 0, 0, 0}}},
+        {"grow_factors_below_one_hand_out_only_their_fraction",
+         [](Builder& b) {
+             int r = b.add(-1, Style{.width = px(370)});
+             b.add(r, grow(0.5f));
+         },
+         {{0, 0, 370, 0}, {0, 0, 185, 0}}},
+        {"a_size_below_padding_and_border_is_floored_at_them",
+         [](Builder& b) {
+             int r = b.add(-1, Style{.width = px(100)});
+             b.add(r, Style{.height = px(0), .padding = {.top = px(10)}});
+         },
+         {{0, 0, 100, 10}, {0, 0, 0, 10}}},
+        {"a_percentage_of_a_content_sized_height_is_auto",
+         [](Builder& b) {
+             int r = b.add(-1, Style{.align_items = AlignItems::Start, .width = px(300)});
+             b.add(r, Style{.height = percent(50)});
+             b.add(r, Style{.height = px(20)});
+         },
+         {{0, 0, 300, 20}, {0, 0, 0, 0}, {0, 0, 0, 20}}},
+        {"absolute_insets_leaving_negative_space_floor_it_before_margins",
+         [](Builder& b) {
+             int r = b.add(-1, Style{.width = px(70)});
+             b.add(r, Style{.position_type = PositionType::Absolute,
+                            .inset = {.top = px(10), .bottom = px(40)},
+                            .margin = {.bottom = px(-10)}});
+         },
+         {{0, 0, 70, 0}, {0, 10, 0, 10}}},
+        {"a_container_enlarged_by_min_width_lets_items_grow_before_heights",
+         [](Builder& b) {
+             int r = b.add(-1, Style{.width = px(230)});
+             int outer = b.add(r, Style{.min_width = px(130)});
+             int item = b.add(outer, Style{.width = px(80), .flex_grow = 1});
+             b.add(item, Style{.margin = {.top = percent(6.25f)}});
+         },
+         // The margin is 6.25 % of the grown width 130: 8.125, snapped to 8.
+         {{0, 0, 230, 8}, {0, 0, 130, 8}, {0, 0, 130, 8}, {0, 8, 0, 0}}},
+        {"a_content_sized_wrapping_container_takes_its_fit_content_width",
+         [](Builder& b) {
+             int r = b.add(-1, Style{.flex_direction = Column, .width = px(100)});
+             int wrap = b.add(r, Style{.flex_wrap = FlexWrap::Wrap, .align_self = AlignSelf::Start});
+             b.add(wrap, box(60, 10));
+             b.add(wrap, box(60, 10));
+         },
+         {{0, 0, 100, 20}, {0, 0, 100, 20}, {0, 0, 60, 10}, {0, 10, 60, 10}}},
+        {"lines_are_broken_once",
+         [](Builder& b) {
+             int r =
+                 b.add(-1, Style{.flex_direction = Column, .flex_wrap = FlexWrap::Wrap, .width = px(380)});
+             b.add(r, Style{.align_self = AlignSelf::Start, .height = px(5)});
+             b.add(r, Style{.align_self = AlignSelf::Start});
+             b.add(r, Style{.align_self = AlignSelf::Start, .margin = {.top = px(-5)}});
+         },
+         {{0, 0, 380, 0}, {0, 0, 0, 5}, {0, 5, 0, 0}, {0, 0, 0, 0}}},
     };
     return cases;
 }
@@ -392,15 +458,15 @@ TEST(Layout, removing_a_node_frees_its_subtree_and_relayouts_the_parent) {
     EXPECT_TRUE(contains(b.tree, fresh));
 }
 
-// --- the benchmark trees, checked against their expected rectangles ---
+// --- the nested benchmark trees, checked against their expected rectangles ---
 
-R rect_of(const ui_bench::NestedTree& t, std::size_t level, std::size_t index) {
+R rect_of(const fixtures::NestedTree& t, std::size_t level, std::size_t index) {
     const LayoutResult& r = node(t.tree, t.levels[level][index]).result;
     return {r.position.x, r.position.y, r.size.x, r.size.y};
 }
 
 TEST(Layout, nested_grow_fixed_tree) {
-    ui_bench::NestedTree t = ui_bench::build_nested(4, ui_bench::NestedShape::GrowFixed);
+    fixtures::NestedTree t = fixtures::build_nested(4, fixtures::NestedShape::GrowFixed);
     compute_layout(t.tree, {{1920, 1080}, 1.0f, {}});
     EXPECT_EQ(rect_of(t, 0, 0), (R{0, 0, 10, 100}));
     EXPECT_EQ(rect_of(t, 1, 0), (R{0, 0, 10, 10}));
@@ -416,7 +482,7 @@ TEST(Layout, nested_grow_fixed_tree) {
 }
 
 TEST(Layout, nested_definite_root_trees) {
-    ui_bench::NestedTree d4 = ui_bench::build_nested(4, ui_bench::NestedShape::DefiniteRoot);
+    fixtures::NestedTree d4 = fixtures::build_nested(4, fixtures::NestedShape::DefiniteRoot);
     compute_layout(d4.tree, {{1920, 1080}, 1.0f, {}});
     EXPECT_EQ(rect_of(d4, 1, 0), (R{0, 0, 200, 2000}));
     EXPECT_EQ(rect_of(d4, 1, 9), (R{0, 18000, 200, 2000}));
@@ -425,7 +491,7 @@ TEST(Layout, nested_definite_root_trees) {
     EXPECT_EQ(rect_of(d4, 3, 9), (R{180, 0, 20, 200}));
     EXPECT_EQ(rect_of(d4, 4, 0), (R{0, 0, 10, 10}));
 
-    ui_bench::NestedTree d3 = ui_bench::build_nested(3, ui_bench::NestedShape::DefiniteRoot);
+    fixtures::NestedTree d3 = fixtures::build_nested(3, fixtures::NestedShape::DefiniteRoot);
     compute_layout(d3.tree, {{1920, 1080}, 1.0f, {}});
     EXPECT_EQ(rect_of(d3, 1, 0), (R{0, 0, 200, 200}));
     EXPECT_EQ(rect_of(d3, 2, 0), (R{0, 0, 200, 20}));

@@ -98,13 +98,12 @@ TEST(UiPlugin, despawned_nodes_leave_the_tree_and_draw_lists) {
     ui.frame(std::nullopt);
     const UiContext& before = ui.app.world().resource<UiContext>();
     EXPECT_EQ(before.node_of.size(), 3u);
-    ASSERT_FALSE(before.draw.layers.empty());
-    EXPECT_FALSE(before.draw.layers[0].vertices.empty());
+    EXPECT_FALSE(before.draw.quads.empty());
     ui.app.world().despawn(ui.button);
     ui.frame(std::nullopt);
     const UiContext& after = ui.app.world().resource<UiContext>();
     EXPECT_EQ(after.node_of.size(), 1u);
-    EXPECT_TRUE(after.draw.layers[0].vertices.empty());  // the bare root paints nothing
+    EXPECT_TRUE(after.draw.quads.empty());  // the bare root paints nothing
 }
 
 TEST(UiPlugin, draw_lists_are_rebuilt_only_when_something_painted_changed) {
@@ -118,8 +117,8 @@ TEST(UiPlugin, draw_lists_are_rebuilt_only_when_something_painted_changed) {
     ui.frame(glm::vec2(100, 40));
     const DrawData& draw = ui.app.world().resource<UiContext>().draw;
     EXPECT_NE(draw.paint_revision, built);
-    ASSERT_FALSE(draw.layers[0].vertices.empty());
-    EXPECT_FLOAT_EQ(draw.layers[0].vertices[0].color.g, 0.6f);
+    ASSERT_FALSE(draw.quads.empty());
+    EXPECT_EQ(draw.quads[0].color, pack_color({0.2f, 0.6f, 0.7f, 1}));
 }
 
 TEST(UiPlugin, relative_cursor_position_answers_for_plain_nodes) {

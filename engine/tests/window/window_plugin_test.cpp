@@ -63,7 +63,6 @@ TEST(WindowPlugin, frame_loop_ends_on_exit_request_and_saves_screenshots) {
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_TRUE(app.world().resource<ScreenshotRequests>().paths.empty());
     std::filesystem::remove(shot);
-    close_window(app.world().resource_mut<Window>());
 }
 
 // A driver that steps frames itself gets the platform's queued events into that frame's input, and the
