@@ -41,10 +41,6 @@ struct WindowedClient {
         add_client(app, options);
         frames(3);
     }
-    ~WindowedClient() {
-        engine::shutdown_renderer(world().resource_mut<engine::RenderContext>().renderer);
-        engine::close_window(world().resource_mut<engine::Window>());
-    }
     WindowedClient(const WindowedClient&) = delete;
     WindowedClient& operator=(const WindowedClient&) = delete;
 
