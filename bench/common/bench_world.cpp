@@ -69,9 +69,9 @@ float yaw(Rng& rng) {
 
 // --- names ---
 
-constexpr std::array<std::string_view, 24> SYLLABLES = {"an", "bel", "cor", "dra", "el",  "fen", "gar", "hal",
-                                                        "is", "jor", "kel", "lin", "mar", "nor", "or",  "pel",
-                                                        "quin", "ras", "sul", "tor", "ul", "val", "wen", "zar"};
+constexpr std::array<std::string_view, 24> SYLLABLES = {
+    "an",  "bel", "cor", "dra", "el",   "fen", "gar", "hal", "is", "jor", "kel", "lin",
+    "mar", "nor", "or",  "pel", "quin", "ras", "sul", "tor", "ul", "val", "wen", "zar"};
 constexpr std::array<std::string_view, 6> TWO_BYTE_LETTERS = {"é", "ö", "å", "ñ", "ü", "ø"};
 
 // A capitalised name of 5 to 15 bytes; now and then with a two-byte letter inside.
@@ -109,10 +109,10 @@ constexpr std::array<std::string_view, 9> VENDOR_KINDS = {"cloth", "leather", "s
                                                           "plate", "shield",  "cloak",   "weapons"};
 
 constexpr std::array<std::string_view, 40> WORDS = {
-    "anyone", "selling", "bread",  "near",  "the",    "chapel", "need",   "help",   "with",  "orc",
-    "shaman", "on",      "east",   "islet", "lol",    "thanks", "trade",  "plate",  "for",   "gold",
-    "where",  "is",      "tavern", "wood",  "stone",  "camp",   "fire",   "ready",  "pull",  "boss",
-    "nice",   "drop",    "gg",     "brb",   "follow", "me",     "bridge", "north",  "quick", "heal"};
+    "anyone", "selling", "bread",  "near",  "the",    "chapel", "need",   "help",  "with",  "orc",
+    "shaman", "on",      "east",   "islet", "lol",    "thanks", "trade",  "plate", "for",   "gold",
+    "where",  "is",      "tavern", "wood",  "stone",  "camp",   "fire",   "ready", "pull",  "boss",
+    "nice",   "drop",    "gg",     "brb",   "follow", "me",     "bridge", "north", "quick", "heal"};
 
 std::string chat_text(Rng& rng) {
     const int words = rng.range(2, 14);
@@ -138,25 +138,31 @@ game::EquipmentMap equipment_for(Rng& rng, std::string_view class_) {
     if (class_ == "Warrior") {
         static constexpr std::array<std::string_view, 3> LINES = {"Chain", "Splint", "Plate"};
         const std::string_view line = rng.pick(LINES);
-        return {{"MainHand", fmt::format("Sword_{:02}", level)}, {"OffHand", fmt::format("Shield_{:02}", level)},
-                {"Head", gear(line, "Head", level)},             {"Chest", gear(line, "Chest", level)},
-                {"Legs", gear(line, "Legs", level)},             {"Feet", gear(line, "Feet", level)}};
+        return {{"MainHand", fmt::format("Sword_{:02}", level)},
+                {"OffHand", fmt::format("Shield_{:02}", level)},
+                {"Head", gear(line, "Head", level)},
+                {"Chest", gear(line, "Chest", level)},
+                {"Legs", gear(line, "Legs", level)},
+                {"Feet", gear(line, "Feet", level)}};
     }
     if (class_ == "Rogue") {
         static constexpr std::array<std::string_view, 2> LINES = {"Leather", "Studded"};
         const std::string_view line = rng.pick(LINES);
-        return {{"MainHand", fmt::format("Dagger_{:02}", level)}, {"OffHand", fmt::format("Dagger_{:02}", level)},
-                {"Head", gear(line, "Head", level)},              {"Chest", gear(line, "Chest", level)},
-                {"Legs", gear(line, "Legs", level)},              {"Hands", gear(line, "Hands", level)}};
+        return {{"MainHand", fmt::format("Dagger_{:02}", level)},
+                {"OffHand", fmt::format("Dagger_{:02}", level)},
+                {"Head", gear(line, "Head", level)},
+                {"Chest", gear(line, "Chest", level)},
+                {"Legs", gear(line, "Legs", level)},
+                {"Hands", gear(line, "Hands", level)}};
     }
     return {{"MainHand", fmt::format("Staff_{:02}", level)}, {"Head", gear("Cloth", "Head", level)},
-            {"Chest", gear("Cloth", "Chest", level)},         {"Legs", gear("Cloth", "Legs", level)},
-            {"Wrists", gear("Cloth", "Wrists", level)},       {"Back", fmt::format("Cloak_{:02}", level)}};
+            {"Chest", gear("Cloth", "Chest", level)},        {"Legs", gear("Cloth", "Legs", level)},
+            {"Wrists", gear("Cloth", "Wrists", level)},      {"Back", fmt::format("Cloak_{:02}", level)}};
 }
 
 game::ItemStack stack(Rng& rng) {
-    static constexpr std::array<std::string_view, 7> GOODS = {"Bread",  "Cheese",   "Log_01",   "Stone_01",
-                                                              "GoldCoin", "Sword_08", "Cloth_Head_04"};
+    static constexpr std::array<std::string_view, 7> GOODS = {
+        "Bread", "Cheese", "Log_01", "Stone_01", "GoldCoin", "Sword_08", "Cloth_Head_04"};
     const game::ItemDef* def = game::item_by_name(rng.pick(GOODS));
     const int32_t count = def->max_stack == 1 ? 1 : rng.range(1, def->max_stack);
     return {def->name, count, def->max_stack, std::string(game::item_type_name(def->item_type))};

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <set>
-#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
