@@ -20,12 +20,12 @@ inline constexpr size_t MAX_PENDING_OUT = 1'048'576;
 inline constexpr size_t READ_CHUNK = 8192;
 
 // What one poll may take in, so that a server sending without pause cannot hold the frame: bytes read from
-// the socket (four realistic full snapshots) and frames decoded (a hundred times a busy frame's share).
-// The rest waits in the socket, or already read in read_buf, for the next frame.
+// the socket (four of the largest realistic full snapshots) and frames decoded (a hundred times a busy
+// frame's share). The rest waits in the socket, or already read in read_buf, for the next frame.
 inline constexpr size_t POLL_READ_BUDGET = 1'048'576;
 inline constexpr size_t POLL_FRAME_BUDGET = 1024;
-// The inbox takes no more once it holds this many messages or this much decoded memory; reading resumes
-// when the dispatcher has emptied it. Every frame empties it, so only a stalled dispatcher meets these.
+// The inbox takes no more once it holds this many messages or this much decoded memory (so one poll
+// decodes at most that much, and one frame more); reading resumes when the dispatcher has emptied it.
 inline constexpr size_t INBOX_MESSAGE_LIMIT = 4096;
 inline constexpr size_t INBOX_MEMORY_LIMIT = 32u << 20;
 inline constexpr std::chrono::seconds CONNECT_TIME_LIMIT{10};
