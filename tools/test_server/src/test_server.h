@@ -22,6 +22,7 @@ enum class Fault : uint8_t {
     CloseMidFrame,       // half a frame, then the connection closes
     Stall,               // never reads nor writes
     CloseOnLogin,        // closes the connection when a login or an account creation arrives
+    Flood,               // after the greeting, tiny frames (PasswordChangeOk) without pause
 };
 
 struct ServerConfig {

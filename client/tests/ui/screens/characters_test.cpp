@@ -140,7 +140,7 @@ TEST_F(CharacterScreen, accounts_is_offered_to_admins_and_acts_only_while_admin)
     EXPECT_EQ(client.state(), AppState::Accounts);
 }
 
-TEST(CharacterScreenFlow, delete_keeps_the_highlight_index_against_the_new_list) {
+TEST(CharacterScreenFlow, deleting_the_last_row_moves_the_highlight_onto_the_new_last_row) {
     TestServer server;
     testing::ScreenApp client;
     testing::connect(client, server);
@@ -154,11 +154,11 @@ TEST(CharacterScreenFlow, delete_keeps_the_highlight_index_against_the_new_list)
     client.click("Delete Selected");
     ASSERT_TRUE(client.run_until([&] { return client.shows("Character deleted"); }));
     client.frames(2);
-    EXPECT_EQ(client.session().selected, 1u);
+    EXPECT_EQ(client.session().selected, 0u);
     EXPECT_FALSE(client.shows("Two  [Warrior]  Lv 1"));
-    EXPECT_EQ(client.get<engine::ui::BackgroundColor>(client.node_with_text("One  [Warrior]  Lv 1")).color,
+    EXPECT_NE(client.get<engine::ui::BackgroundColor>(client.node_with_text("One  [Warrior]  Lv 1")).color,
               theme::BUTTON)
-        << "the index now points past the end: nothing is highlighted";
+        << "an index past the end of the shorter list is brought back onto its last row";
 }
 
 }  // namespace
