@@ -1,5 +1,6 @@
 #include "world/mesh_parts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -8,34 +9,41 @@ namespace client {
 void MeshParts::push(const engine::Mesh& mesh, const glm::mat4& world, const glm::mat3& normal_matrix) {
     const std::size_t n = mesh.positions.size();
     if (n == 0) return;
-    const auto base = static_cast<uint32_t>(positions.size());
-    positions.reserve(positions.size() + n);
-    for (const glm::vec3& p : mesh.positions) positions.emplace_back(world * glm::vec4(p, 1.0f));
+    const std::size_t base = positions.size();
+    positions.resize(base + n);
+    normals.resize(base + n);
+    uvs.resize(base + n);
 
+    const glm::mat3 linear(world);
+    const glm::vec3 offset(world[3]);
+    glm::vec3* out_position = positions.data() + base;
+    for (std::size_t i = 0; i < n; ++i) out_position[i] = linear * mesh.positions[i] + offset;
+
+    glm::vec3* out_normal = normals.data() + base;
     if (mesh.normals.size() == n) {
-        for (const glm::vec3& normal : mesh.normals) {
-            const glm::vec3 turned = normal_matrix * normal;
+        for (std::size_t i = 0; i < n; ++i) {
+            const glm::vec3 turned = normal_matrix * mesh.normals[i];
             const float inverse_length = 1.0f / std::sqrt(glm::dot(turned, turned));
-            normals.push_back(std::isfinite(inverse_length) && inverse_length > 0.0f ? turned * inverse_length
-                                                                                     : glm::vec3(0, 1, 0));
+            out_normal[i] = std::isfinite(inverse_length) && inverse_length > 0.0f ? turned * inverse_length
+                                                                                   : glm::vec3(0, 1, 0);
         }
     } else {
-        normals.insert(normals.end(), n, glm::vec3(0, 1, 0));
+        std::fill_n(out_normal, n, glm::vec3(0, 1, 0));
     }
 
     if (mesh.uv0.size() == n) {
-        uvs.insert(uvs.end(), mesh.uv0.begin(), mesh.uv0.end());
+        std::copy(mesh.uv0.begin(), mesh.uv0.end(), uvs.begin() + static_cast<std::ptrdiff_t>(base));
     } else {
-        uvs.insert(uvs.end(), n, glm::vec2(0.0f));
+        std::fill_n(uvs.begin() + static_cast<std::ptrdiff_t>(base), n, glm::vec2(0.0f));
     }
 
-    indices.reserve(indices.size() + engine::index_count(mesh));
+    const auto first = static_cast<uint32_t>(base);
     if (const auto* i16 = std::get_if<std::vector<uint16_t>>(&mesh.indices)) {
-        for (const uint16_t i : *i16) indices.push_back(base + i);
+        for (const uint16_t i : *i16) indices.push_back(first + i);
     } else if (const auto* i32 = std::get_if<std::vector<uint32_t>>(&mesh.indices)) {
-        for (const uint32_t i : *i32) indices.push_back(base + i);
+        for (const uint32_t i : *i32) indices.push_back(first + i);
     } else {
-        for (uint32_t i = 0; i < n; ++i) indices.push_back(base + i);
+        for (uint32_t i = 0; i < n; ++i) indices.push_back(first + i);
     }
 }
 

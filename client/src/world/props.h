@@ -2,7 +2,9 @@
 // The island's trees and boulders, baked: for every region of 32 x 32 tiles the prop models are merged into
 // one mesh per glTF material, in world coordinates. A prop is left out while its node is depleted or its tile
 // lies on a house plot; a region is baked again when one of those two tile sets changes inside it.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -49,22 +51,34 @@ struct PropBake {
 // tile's ground texture.
 glm::mat4 prop_matrix(int32_t x, int32_t z);
 
-// Adds every prop of region (rx, rz) to `parts`; false when a node, glTF mesh or mesh it needed is not in
-// its store yet. A missing model (nullptr) places nothing.
-bool bake_region(int32_t rx, int32_t rz, const engine::Gltf* tree, const engine::Gltf* rock,
-                 const engine::Assets<engine::GltfNode>& nodes, const engine::Assets<engine::GltfMesh>& gltf_meshes,
-                 const engine::Assets<engine::Mesh>& meshes, const TileSet& depleted, const TileSet& house_plots,
-                 PartsMap& parts);
+// A prop model merged per material in each of the four quarter turns a prop stands in, around its foot;
+// placing it on a tile then only moves it there.
+struct PropModel {
+    std::unordered_map<engine::Handle<engine::StandardMaterial>, std::array<MeshParts, 4>> turns;
+    bool complete = true;  // every node, glTF mesh and mesh of the file was in its store
+};
+
+// Nothing to place for a missing model (nullptr).
+PropModel prepare_prop_model(const engine::Gltf* model, const engine::Assets<engine::GltfNode>& nodes,
+                             const engine::Assets<engine::GltfMesh>& gltf_meshes,
+                             const engine::Assets<engine::Mesh>& meshes);
+
+// Adds every prop of region (rx, rz) to `parts`; false when a model it placed was incomplete.
+bool bake_region(int32_t rx, int32_t rz, const PropModel& tree, const PropModel& rock, const TileSet& depleted,
+                 const TileSet& house_plots, PartsMap& parts);
 
 // Spawns one mesh entity per non-empty entry of `parts`, with the material made for its glTF material.
 void spawn_region_parts(engine::Commands& commands, int32_t rx, int32_t rz, PartsMap&& parts,
                         std::unordered_map<engine::AssetId, engine::Handle<engine::StandardMaterial>>& material_cache,
                         engine::Assets<engine::StandardMaterial>& materials, engine::Assets<engine::Mesh>& meshes);
 
-// The footprints the stored house tiles were made from, so an unchanged frame costs one comparison.
-struct PropBakeInputs {
+// What merge_props keeps between frames besides PropBake: the footprints the stored house tiles were made
+// from, so an unchanged frame costs one comparison, and the prepared models once complete.
+struct PropBakeCache {
     std::vector<game::Footprint> footprints;
-    bool valid = false;
+    bool footprints_valid = false;
+    engine::AssetId tree_id, rock_id;
+    std::optional<PropModel> tree, rock;
 };
 
 // Per frame in the world: bakes every region once both models are loaded, then re-bakes the regions whose
@@ -76,6 +90,6 @@ void merge_props(engine::Commands& commands, engine::ResMut<PropBake> bake,
                  engine::Res<engine::Assets<engine::GltfMesh>> gltf_meshes,
                  engine::ResMut<engine::Assets<engine::StandardMaterial>> materials,
                  engine::ResMut<engine::Assets<engine::Mesh>> meshes,
-                 std::optional<engine::Res<engine::AssetServer>> server, engine::Local<PropBakeInputs> inputs);
+                 std::optional<engine::Res<engine::AssetServer>> server, engine::Local<PropBakeCache> cache);
 
 }  // namespace client

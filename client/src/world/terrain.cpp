@@ -103,17 +103,28 @@ void push_tile(MeshParts& parts, int32_t x, int32_t z, TileKind kind) {
 
 std::optional<engine::Mesh> build_chunk_mesh(int32_t chunk_x, int32_t chunk_z, TileKind kind,
                                              const TileSet& paved) {
-    MeshParts parts;
     const int32_t x0 = chunk_x * CHUNK_SIZE;
     const int32_t z0 = chunk_z * CHUNK_SIZE;
+    const auto belongs = [&](int32_t x, int32_t z) {
+        const TileKind own = !paved.empty() && paved.contains({x, z}) ? TileKind::Path : game::tile_kind(x, z);
+        return own == kind;
+    };
+    std::size_t tiles = 0;
+    for (int32_t z = z0; z < z0 + CHUNK_SIZE; ++z) {
+        for (int32_t x = x0; x < x0 + CHUNK_SIZE; ++x) tiles += belongs(x, z) ? 1 : 0;
+    }
+    if (tiles == 0) return std::nullopt;
+    // Allocated once: railings, rare, may grow the arrays further.
+    MeshParts parts;
+    parts.positions.reserve(tiles * 4);
+    parts.normals.reserve(tiles * 4);
+    parts.uvs.reserve(tiles * 4);
+    parts.indices.reserve(tiles * 6);
     for (int32_t z = z0; z < z0 + CHUNK_SIZE; ++z) {
         for (int32_t x = x0; x < x0 + CHUNK_SIZE; ++x) {
-            const TileKind own =
-                !paved.empty() && paved.contains({x, z}) ? TileKind::Path : game::tile_kind(x, z);
-            if (own == kind) push_tile(parts, x, z, kind);
+            if (belongs(x, z)) push_tile(parts, x, z, kind);
         }
     }
-    if (parts.indices.empty()) return std::nullopt;
     return to_mesh(std::move(parts));
 }
 
