@@ -43,6 +43,7 @@ struct EntityIdVariants {
         uint32_t id = 0;
         bool operator==(const Corpse&) const = default;
     };
+    bool operator==(const EntityIdVariants&) const = default;
 };
 
 // Identity of a world thing: a component of every actor and the value of a pick.

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "app/client_app.h"
+#include "engine/anim/animation_system.h"
+#include "engine/assets/asset_plugin.h"
+#include "engine/assets/scene_spawner.h"
+#include "engine/render/render_plugin.h"
+#include "engine/time/time.h"
+#include "engine/window/window.h"
+#include "engine/window/window_plugin.h"
+#include "state/app_state.h"
+
+namespace client::testing {
+
+// The client without a server: the whole app with its state machine, the world's assets read from
+// `assets` (the built pack unless told otherwise), one fixed time step per frame. With a window size it
+// draws into a hidden window of that size, otherwise it has no window at all.
+struct WorldApp {
+    engine::App app;
+    bool drawn = false;
+
+    explicit WorldApp(const std::filesystem::path& assets = VO_ASSET_DIR,
+                      std::optional<glm::uvec2> window = std::nullopt)
+        : drawn(window.has_value()) {
+        add_core_engine(app, std::nullopt);
+        if (window) {
+            engine::WindowDesc desc;
+            desc.width = window->x;
+            desc.height = window->y;
+            desc.visible = false;
+            desc.present_mode = engine::PresentMode::AutoNoVsync;
+            app.add_plugins(engine::WindowPlugin{desc});
+        }
+        app.add_plugins(engine::AssetPlugin{assets}, engine::scene_plugin);
+        if (window) app.add_plugins(engine::animation_plugin, engine::render_plugin);
+        Options options;
+        options.frame_limit = 100000;
+        add_client(app, options);
+        app.insert_resource(engine::ManualTimeStep{1.0 / 60.0});
+        app.update();
+    }
+    ~WorldApp() {
+        if (!drawn) return;
+        engine::shutdown_renderer(world().resource_mut<engine::RenderContext>().renderer);
+        engine::close_window(world().resource_mut<engine::Window>());
+    }
+    WorldApp(const WorldApp&) = delete;
+    WorldApp& operator=(const WorldApp&) = delete;
+
+    engine::World& world() { return app.world(); }
+
+    // How many entities match the query terms.
+    template <class... Terms>
+    std::size_t count() {
+        return world().query<engine::Entity, Terms...>().count();
+    }
+
+    // Requests the state and runs the frame that enters it.
+    void go(AppState state) {
+        world().resource_mut<engine::NextState<AppState>>().set(state);
+        app.update();
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app.update();
+    }
+
+    // Runs frames until every requested asset has arrived or failed.
+    void load_everything() {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
+            app.update();
+        } while (world().resource<engine::AssetServer>().busy() && std::chrono::steady_clock::now() < give_up);
+        app.update();
+    }
+};
+
+}  // namespace client::testing
