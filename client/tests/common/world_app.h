@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include <glm/vec2.hpp>
 
@@ -17,6 +18,22 @@
 #include "state/app_state.h"
 
 namespace client::testing {
+
+// A component an entity must have; throws when it does not, so a test fails instead of crashing.
+template <class T>
+const T& component(const engine::World& world, engine::Entity e) {
+    const T* c = world.get<T>(e);
+    if (!c) throw std::logic_error("an entity lacks a component the test expects");
+    return *c;
+}
+
+// An asset that must be in its store.
+template <class T, class H>
+const T& asset(const engine::World& world, const H& handle) {
+    const T* a = world.resource<engine::Assets<T>>().get(handle);
+    if (!a) throw std::logic_error("an asset the test expects is not in its store");
+    return *a;
+}
 
 // The client without a server: the whole app with its state machine, the world's assets read from
 // `assets` (the built pack unless told otherwise), one fixed time step per frame. With a window size it

@@ -146,7 +146,7 @@ TEST(WorldLifeCycle, a_second_stay_has_nothing_of_the_first_and_the_same_scene) 
     for (auto [e, id] : chests) {
         if (id != EntityId(EntityId::Chest{})) continue;
         ++chest_count;
-        EXPECT_EQ(world.get<engine::Children>(e)->size(), 22u);
+        EXPECT_EQ(testing::component<engine::Children>(world, e).size(), 22u);
     }
     EXPECT_EQ(chest_count, 1u);
 }
