@@ -12,17 +12,20 @@ if(VO_BUILD_BENCH AND NOT VO_FUZZ)
   find_package(benchmark REQUIRED)
 endif()
 
+# The engine modules without window or GL; the fuzz build compiles them too.
+find_package(glm REQUIRED)
+find_package(TinyGLTF REQUIRED)
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+# stb's headers; its code is the system library `stb`.
+add_library(vo_stb INTERFACE)
+target_include_directories(vo_stb SYSTEM INTERFACE /usr/include/stb)
+
 if(NOT VO_FUZZ)
   find_package(SDL2 REQUIRED)
-  find_package(glm REQUIRED)
-  find_package(TinyGLTF REQUIRED)
   find_package(Freetype REQUIRED)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-  pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 
   # Header-only libraries without a CMake package of their own.
-  add_library(vo_stb INTERFACE)
-  target_include_directories(vo_stb SYSTEM INTERFACE /usr/include/stb)
   add_library(vo_asio INTERFACE)
   target_compile_definitions(vo_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
   target_link_libraries(vo_asio INTERFACE Threads::Threads)

@@ -11,6 +11,9 @@ if(VO_SANITIZE)
   target_link_options(vo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The fuzz build's sanitizers; a library under test also gets -fsanitize=fuzzer-no-link for coverage.
+set(VO_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+
 # Adds one GoogleTest executable built from the given sources and registers its tests with CTest.
 # Tests that need a display carry the label "gl"; the test script runs them under Xvfb.
 function(vo_add_test name)

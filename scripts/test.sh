@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test: the CTest suites (window tests under
-# Xvfb with Mesa's software renderer), then the protocol fuzzer for a bounded time.
+# Xvfb with Mesa's software renderer), then the protocol and glTF fuzzers for a bounded time each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-test} bash scripts/build.sh -DVO_WERROR=ON

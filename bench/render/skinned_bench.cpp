@@ -16,7 +16,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app/app.h"
-#include "engine/assets/scene_spawner.h"
 #include "engine/render/render_plugin.h"
 #include "engine/render/shadow.h"
 #include "engine/transform/transform.h"

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/anim/animation_clip.h"
-#include "engine/assets/handle.h"
+#include "engine/asset_data/animation_clip.h"
+#include "engine/asset_data/handle.h"
 
 namespace engine {
 

@@ -11,10 +11,10 @@
 // gear on a bone), so two models never drive each other's nodes. This needs nothing from the spawner
 // beyond the names glTF nodes already carry; curves of unnamed nodes and of targets without a Transform
 // animate nothing. A clip whose asset is not loaded neither advances nor poses.
-#include "engine/anim/animation_clip.h"
 #include "engine/anim/animation_graph.h"
 #include "engine/anim/animation_player.h"
-#include "engine/assets/assets.h"
+#include "engine/asset_data/animation_clip.h"
+#include "engine/asset_data/assets.h"
 #include "engine/ecs/hierarchy.h"
 #include "engine/ecs/name.h"
 #include "engine/ecs/system_param.h"

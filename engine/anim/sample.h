@@ -4,7 +4,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/anim/animation_clip.h"
+#include "engine/asset_data/animation_clip.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/assets/asset_plugin.h"
 
 #include "engine/app/app.h"
-#include "engine/render/custom_material.h"
-#include "engine/render/extended_material.h"
+#include "engine/asset_data/custom_material.h"
+#include "engine/asset_data/extended_material.h"
 
 namespace engine {
 

@@ -7,20 +7,21 @@
 #include <string>
 #include <string_view>
 
-#include "engine/anim/animation_clip.h"
-#include "engine/assets/assets.h"
-#include "engine/assets/gltf.h"
-#include "engine/assets/handle.h"
-#include "engine/render/image.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/shader.h"
+#include "engine/asset_data/animation_clip.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/gltf.h"
+#include "engine/asset_data/handle.h"
+#include "engine/asset_data/image.h"
+#include "engine/asset_data/material.h"
+#include "engine/asset_data/mesh.h"
+#include "engine/asset_data/shader.h"
 
 namespace engine {
 
 enum class LoadState : std::uint8_t { NotLoaded, Loading, Loaded, Failed };
 
-// Per-load settings; only images use them.
+// Per-load settings; only image files use them. They are part of what a load is: the same image file
+// loaded with two samplers gives two assets.
 struct LoadSettings {
     std::optional<SamplerDesc> sampler;  // none: the image's own or the default sampler
 };
@@ -92,11 +93,13 @@ constexpr AssetKind asset_kind<Shader>() {
 
 // Loads files below a root folder on a worker thread.
 //
-// load("models/tree.glb#Scene0") answers a handle at once; the same path and label give the same
-// asset while a handle to it lives. Labels of glTF files: Scene{N}, Animation{N}, Node{N}, Mesh{N},
+// load("models/tree.glb#Scene0") answers a handle at once; the same path, label and settings give the
+// same asset while a handle to it lives. Labels of glTF files: Scene{N}, Animation{N}, Node{N}, Mesh{N},
 // Mesh{N}/Primitive{M}, Material{N}, Texture{N}; no label means the whole file (or the image of a PNG).
 // update() moves finished loads into the stores on the calling thread; a failed load is logged and its
-// handles stay unloaded.
+// handles stay unloaded. Paths stay below the root (absolute ones and ones climbing out with ".." fail at
+// once), only regular files are read, and an asset nobody holds any more is forgotten at the next update
+// (its load_state is NotLoaded again).
 class AssetServer {
   public:
     explicit AssetServer(std::filesystem::path root);

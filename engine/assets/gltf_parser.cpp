@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <tiny_gltf.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
+
+#include "engine/assets/image_loader.h"
 
 namespace engine {
 
@@ -43,6 +46,19 @@ std::size_t component_size(int type) {
     }
 }
 
+bool is_unsigned_integer(int type) {
+    return type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+           type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+}
+
+// Offsets, strides and counts come from the file: any sum or product of them may wrap around.
+bool add_fits(std::size_t a, std::size_t b, std::size_t& sum) {
+    return !__builtin_add_overflow(a, b, &sum);
+}
+bool multiply_fits(std::size_t a, std::size_t b, std::size_t& product) {
+    return !__builtin_mul_overflow(a, b, &product);
+}
+
 bool view_accessor(const tinygltf::Model& model, int index, AccessorView& view, std::string& error) {
     if (index < 0 || static_cast<std::size_t>(index) >= model.accessors.size()) {
         error = fmt::format("accessor {} does not exist", index);
@@ -68,13 +84,28 @@ bool view_accessor(const tinygltf::Model& model, int index, AccessorView& view, 
     const std::vector<unsigned char>& buffer = model.buffers[static_cast<std::size_t>(bv.buffer)].data;
     const std::size_t element = csize * static_cast<std::size_t>(components);
     const std::size_t stride = bv.byteStride ? bv.byteStride : element;
-    const std::size_t start = bv.byteOffset + a.byteOffset;
-    const std::size_t span = a.count == 0 ? 0 : stride * (a.count - 1) + element;
-    if (bv.byteOffset + bv.byteLength > buffer.size() || a.byteOffset + span > bv.byteLength) {
+    if (stride < element) {
+        error = fmt::format("accessor {} has a stride shorter than its elements", index);
+        return false;
+    }
+    // The accessor reads [a.byteOffset, a.byteOffset + span) of its view, which must lie in its buffer.
+    std::size_t view_end = 0;
+    std::size_t span = 0;
+    std::size_t accessor_end = 0;
+    const bool fits =
+        add_fits(bv.byteOffset, bv.byteLength, view_end) && view_end <= buffer.size() &&
+        (a.count == 0 || (multiply_fits(stride, a.count - 1, span) && add_fits(span, element, span))) &&
+        add_fits(a.byteOffset, span, accessor_end) && accessor_end <= bv.byteLength;
+    if (!fits) {
         error = fmt::format("accessor {} reaches past the end of its buffer", index);
         return false;
     }
-    view = AccessorView{buffer.data() + start, a.count, stride, components, a.componentType, a.normalized};
+    view = AccessorView{buffer.data() + bv.byteOffset + a.byteOffset,
+                        a.count,
+                        stride,
+                        components,
+                        a.componentType,
+                        a.normalized};
     return true;
 }
 
@@ -110,16 +141,13 @@ float component_float(const AccessorView& v, const std::uint8_t* p) {
     }
 }
 
+// Only for unsigned integer accessors (indices and joints).
 std::uint32_t component_uint(const AccessorView& v, const std::uint8_t* p) {
     switch (v.component_type) {
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        case TINYGLTF_COMPONENT_TYPE_BYTE:
             return *p;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-        case TINYGLTF_COMPONENT_TYPE_SHORT:
             return load<std::uint16_t>(p);
-        case TINYGLTF_COMPONENT_TYPE_FLOAT:
-            return static_cast<std::uint32_t>(load<float>(p));
         default:
             return load<std::uint32_t>(p);
     }
@@ -171,6 +199,12 @@ bool read_primitive(const tinygltf::Model& model, const tinygltf::Primitive& p, 
         if (index < 0) return true;
         AccessorView a;
         if (!view_accessor(model, index, a, error)) return false;
+        if (std::string_view(name) == "JOINTS_0" &&
+            a.component_type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+            a.component_type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+            error = "joint indices are not unsigned bytes or shorts";
+            return false;
+        }
         if (a.count != n) {
             error = fmt::format("attribute {} has {} entries for {} positions", name, a.count, n);
             return false;
@@ -200,6 +234,10 @@ bool read_primitive(const tinygltf::Model& model, const tinygltf::Primitive& p, 
     if (p.indices >= 0) {
         AccessorView a;
         if (!view_accessor(model, p.indices, a, error)) return false;
+        if (!is_unsigned_integer(a.component_type)) {
+            error = "indices are not unsigned integers";
+            return false;
+        }
         std::vector<std::uint32_t> indices = read_uints(a);
         if (std::any_of(indices.begin(), indices.end(), [n](std::uint32_t i) { return i >= n; })) {
             error = "an index points past the last vertex";
@@ -250,33 +288,48 @@ SamplerDesc sampler_from(const tinygltf::Sampler& s) {
     return d;
 }
 
-// RGBA8 sRGB copy of a decoded glTF image of 1 to 4 channels of 8 or 16 bits.
-bool image_from(const tinygltf::Image& src, Image& out) {
-    if (src.width <= 0 || src.height <= 0 || src.component < 1 || src.component > 4 ||
-        (src.bits != 8 && src.bits != 16)) {
+// Embedded images go through the same size-capped decoder as image files. `model` is the model being
+// loaded: its buffer views are read already, and the bytes tinygltf hands over for a buffer view were
+// never checked against their buffer.
+bool load_image_data(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+                     const unsigned char* bytes, int size, void* model) {
+    const auto& m = *static_cast<const tinygltf::Model*>(model);
+    std::size_t length = size < 0 ? 0 : static_cast<std::size_t>(size);
+    if (image->bufferView >= 0) {
+        const tinygltf::BufferView& view = m.bufferViews[static_cast<std::size_t>(image->bufferView)];
+        std::size_t end = 0;
+        if (!add_fits(view.byteOffset, view.byteLength, end) ||
+            end > m.buffers[static_cast<std::size_t>(view.buffer)].data.size()) {
+            if (err) *err += fmt::format("image {} reaches past the end of its buffer\n", index);
+            return false;
+        }
+        length = view.byteLength;
+    }
+    Image decoded;
+    std::string error;
+    if (!decode_image({bytes, length}, decoded, error)) {
+        if (err) *err += fmt::format("image {}: {}\n", index, error);
         return false;
     }
-    const auto pixels = static_cast<std::size_t>(src.width) * static_cast<std::size_t>(src.height);
-    const auto channels = static_cast<std::size_t>(src.component);
-    const std::size_t bytes = static_cast<std::size_t>(src.bits / 8);
-    if (src.image.size() < pixels * channels * bytes) return false;
+    image->width = static_cast<int>(decoded.width);
+    image->height = static_cast<int>(decoded.height);
+    image->component = 4;
+    image->bits = 8;
+    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    image->image = std::move(decoded.data);
+    return true;
+}
+
+// The pixels load_image_data decoded; several textures may share one image.
+bool image_from(const tinygltf::Image& src, Image& out) {
+    const bool decoded =
+        src.component == 4 && src.bits == 8 && src.width > 0 && src.height > 0 &&
+        src.image.size() == static_cast<std::size_t>(src.width) * static_cast<std::size_t>(src.height) * 4;
+    if (!decoded) return false;
     out.width = static_cast<std::uint32_t>(src.width);
     out.height = static_cast<std::uint32_t>(src.height);
     out.format = ImageFormat::Rgba8Srgb;
-    out.data.assign(pixels * 4, 255);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        for (std::size_t c = 0; c < channels; ++c) {
-            // 16-bit data is little-endian; its high byte is the 8-bit value.
-            const std::uint8_t value = src.image[(i * channels + c) * bytes + bytes - 1];
-            if (channels <= 2 && c == 0) {
-                out.data[i * 4] = out.data[i * 4 + 1] = out.data[i * 4 + 2] = value;  // grey
-            } else if (channels == 2) {
-                out.data[i * 4 + 3] = value;
-            } else {
-                out.data[i * 4 + c] = value;
-            }
-        }
-    }
+    out.data = src.image;
     return true;
 }
 
@@ -417,14 +470,19 @@ bool is_forest(const std::vector<ParsedNode>& nodes) {
             parent[c] = i;
         }
     }
+    // With one parent at most, the nodes of a cycle are the only ones no walk down from the roots reaches.
+    std::vector<std::uint32_t> stack;
     for (std::uint32_t i = 0; i < nodes.size(); ++i) {
-        std::uint32_t at = i;
-        for (std::size_t steps = 0; at != kNone; ++steps) {
-            if (steps > nodes.size()) return false;
-            at = parent[at];
-        }
+        if (parent[i] == kNone) stack.push_back(i);
     }
-    return true;
+    std::size_t reached = 0;
+    while (!stack.empty()) {
+        const std::uint32_t at = stack.back();
+        stack.pop_back();
+        ++reached;
+        stack.insert(stack.end(), nodes[at].children.begin(), nodes[at].children.end());
+    }
+    return reached == nodes.size();
 }
 
 // Files must be self-contained: nothing outside the given bytes is read.
@@ -449,6 +507,11 @@ bool parse_gltf(std::span<const std::uint8_t> bytes, ParsedGltf& out, std::strin
     loader.SetFsCallbacks(
         tinygltf::FsCallbacks{refuse_exists, keep_path, refuse_read, refuse_write, nullptr});
     tinygltf::Model model;
+    loader.SetImageLoader(load_image_data, &model);
+    if (bytes.size() > std::numeric_limits<unsigned>::max()) {
+        error = "the file is too large";
+        return false;
+    }
     std::string warn;
     const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
     const bool loaded = binary ? loader.LoadBinaryFromMemory(&model, &error, &warn, bytes.data(),

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/gltf.h"
+#include "engine/asset_data/gltf.h"
 
 namespace engine {
 

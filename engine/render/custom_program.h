@@ -4,10 +4,10 @@
 #include <map>
 #include <utility>
 
-#include "engine/assets/assets.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/shader.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_resources.h"
-#include "engine/render/shader.h"
 
 namespace engine {
 

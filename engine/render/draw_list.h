@@ -8,11 +8,11 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/asset_data/custom_material.h"
+#include "engine/asset_data/material.h"
 #include "engine/render/camera.h"
-#include "engine/render/custom_material.h"
 #include "engine/render/gpu_handle.h"
 #include "engine/render/light.h"
-#include "engine/render/material.h"
 #include "engine/render/skinning.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/asset_data/image.h"
+#include "engine/asset_data/mesh.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_handle.h"
-#include "engine/render/image.h"
-#include "engine/render/mesh.h"
 
 namespace engine {
 

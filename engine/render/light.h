@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/render/color.h"
+#include "engine/asset_data/color.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "engine/app/app.h"
-#include "engine/assets/scene_spawner.h"
 #include "engine/log/log.h"
 #include "engine/render/custom_material_extract.h"
+#include "engine/render/skinning.h"
 #include "engine/time/diagnostics.h"
 #include "engine/transform/transform.h"
 #include "engine/transform/visibility.h"

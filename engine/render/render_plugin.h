@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "engine/assets/assets.h"
-#include "engine/assets/handle.h"
-#include "engine/render/custom_material.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/custom_material.h"
+#include "engine/asset_data/extended_material.h"
+#include "engine/asset_data/handle.h"
 #include "engine/render/custom_program.h"
-#include "engine/render/extended_material.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -29,6 +29,14 @@ struct Mesh3d {
 
 struct MeshMaterial3d {
     Handle<StandardMaterial> handle;
+};
+
+struct ExtendedMaterial3d {
+    Handle<ExtendedMaterial> handle;
+};
+
+struct CustomMaterial3d {
+    Handle<CustomMaterial> handle;
 };
 
 // GPU copies of assets, keyed by asset id, with the asset version they were made from.

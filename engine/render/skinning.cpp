@@ -6,9 +6,8 @@
 #include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/assets/scene_spawner.h"
+#include "engine/asset_data/mesh.h"
 #include "engine/ecs/world.h"
-#include "engine/render/mesh.h"
 #include "engine/transform/transform.h"
 
 namespace engine {

@@ -11,11 +11,19 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/ecs/entity.h"
+
 namespace engine {
 
 class World;
 struct Mesh;
-struct SkinnedMesh;
+
+// Component of a mesh entity bound to a skeleton: the joint entities, in skin order, and their inverse
+// bind matrices (the scene spawner adds it to skinned primitives).
+struct SkinnedMesh {
+    std::vector<Entity> joints;
+    std::vector<glm::mat4> inverse_bind_matrices;
+};
 
 // Matrices [first, first + count) of RenderFrame::joint_matrices; count 0: not skinned.
 struct JointRange {

@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/assets/handle.h"
-#include "engine/render/image.h"
+#include "engine/asset_data/handle.h"
+#include "engine/asset_data/image.h"
 #include "engine/ui/tree.h"
 
 namespace engine::ui {

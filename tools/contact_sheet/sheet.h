@@ -6,8 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/asset_data/mesh.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/mesh.h"
 
 namespace contact_sheet {
 

@@ -13,8 +13,8 @@
 
 #include "engine/app/app.h"
 #include "engine/assets/asset_plugin.h"
-#include "engine/assets/scene_spawner.h"
 #include "engine/render/render_plugin.h"
+#include "engine/scene/scene_spawner.h"
 #include "engine/time/time.h"
 #include "engine/transform/transform.h"
 #include "engine/window/window_plugin.h"

@@ -1,12 +1,17 @@
 #include "engine/assets/asset_server.h"
 
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "assets/gltf_fixture.h"
+#include "engine/assets/image_loader.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -194,6 +199,147 @@ TEST_F(AssetServerTest, dropped_handles_release_the_asset_and_a_new_load_gets_a_
     EXPECT_NE(again.id(), first);
     finish(server);
     EXPECT_TRUE(server.is_loaded(again));
+}
+
+TEST_F(AssetServerTest, paths_outside_the_asset_folder_fail_at_once) {
+    // A real file beside the asset folder, so a path that escaped would load.
+    const std::filesystem::path outside = root_.parent_path() / (root_.filename().string() + "_outside.frag");
+    testing::write_file(outside, std::vector<std::uint8_t>{'x'});
+    const std::string escaping[] = {
+        "../" + outside.filename().string(),
+        "shaders/../../" + outside.filename().string(),
+        outside.string(),
+        std::string("shaders/toon\0.frag", 18),
+        "",
+    };
+    AssetServer server(root_);
+    std::vector<Handle<Shader>> refused;
+    for (const std::string& path : escaping) {
+        refused.push_back(server.load<Shader>(path));
+        EXPECT_EQ(server.load_state(refused.back().id()), LoadState::Failed) << path;
+    }
+    const Handle<Shader> inside = server.load<Shader>("shaders/../shaders/./toon.frag");
+    finish(server);
+    EXPECT_EQ(shaders_.size(), 1u) << "only the path that stays inside loads";
+    EXPECT_TRUE(server.is_loaded(inside));
+    EXPECT_EQ(inside, server.load<Shader>("shaders/toon.frag")) << "one file, one asset";
+    EXPECT_TRUE(logged("the path leaves the asset folder"));
+    std::filesystem::remove(outside);
+}
+
+TEST_F(AssetServerTest, only_regular_files_are_read) {
+    ASSERT_EQ(::mkfifo((root_ / "shaders/pipe.frag").c_str(), 0600), 0);
+    std::filesystem::create_directories(root_ / "models/folder.glb");
+    std::filesystem::create_symlink("/dev/zero", root_ / "shaders/zero.frag");
+    const char* const paths[] = {"shaders/pipe.frag", "models/folder.glb", "shaders/zero.frag"};
+
+    std::vector<AssetId> ids;
+    {
+        AssetServer server(root_);
+        ids.push_back(server.load<Shader>(paths[0]).id());
+        const Handle<Gltf> folder = server.load<Gltf>(paths[1]);
+        const Handle<Shader> zero = server.load<Shader>(paths[2]);
+        const Handle<Shader> pipe = server.load<Shader>(paths[0]);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.busy() && std::chrono::steady_clock::now() < deadline) {
+            server.update(stores());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (server.busy()) {
+            // A reader blocked on the FIFO: a writer lets it go, so the test fails instead of hanging.
+            const int writer = ::open((root_ / "shaders/pipe.frag").c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+            FAIL() << "a load still hangs";
+        }
+        server.update(stores());
+        for (const AssetId id : {pipe.id(), folder.id(), zero.id()}) {
+            EXPECT_EQ(server.load_state(id), LoadState::Failed) << id.value;
+        }
+    }  // and the server shuts down
+    for (const char* path : paths)
+        EXPECT_TRUE(logged(std::string(path) + "\" is not a regular file")) << path;
+}
+
+TEST_F(AssetServerTest, a_file_that_broke_the_parser_fails_alone_and_the_worker_goes_on) {
+    tinygltf::Model model = testing::make_test_model();
+    model.accessors[0].count = std::size_t{1} << 62;
+    testing::write_file(root_ / "models/broken.glb", testing::write_model(model, true));
+    AssetServer server(root_);
+    const Handle<Scene> broken = server.load<Scene>("models/broken.glb#Scene0");
+    finish(server);
+    EXPECT_EQ(server.load_state(broken.id()), LoadState::Failed);
+    EXPECT_TRUE(logged("models/broken.glb"));
+    const Handle<Scene> fine = server.load<Scene>("models/thing.glb#Scene0");
+    finish(server);
+    EXPECT_TRUE(server.is_loaded(fine));
+}
+
+TEST_F(AssetServerTest, oversized_images_fail_with_their_size_in_the_log) {
+    const std::vector<unsigned char> row(static_cast<std::size_t>(kMaxImageSide + 1) * 4, 255);
+    testing::write_file(root_ / "textures/wide.png",
+                        testing::encode_png(row.data(), static_cast<int>(kMaxImageSide + 1), 1));
+    AssetServer server(root_);
+    const Handle<Image> wide = server.load<Image>("textures/wide.png");
+    finish(server);
+    EXPECT_EQ(server.load_state(wide.id()), LoadState::Failed);
+    EXPECT_TRUE(logged(fmt::format("\"textures/wide.png\": the image is {} x 1 pixels", kMaxImageSide + 1)));
+}
+
+TEST_F(AssetServerTest, one_image_file_with_two_samplers_gives_two_assets) {
+    AssetServer server(root_);
+    const Handle<Image> plain = server.load<Image>("textures/wood.png");
+    const Handle<Image> tiled =
+        server.load<Image>("textures/wood.png", LoadSettings{repeat_nearest_sampler()});
+    EXPECT_NE(plain, tiled);
+    EXPECT_EQ(tiled, server.load<Image>("textures/wood.png", LoadSettings{repeat_nearest_sampler()}));
+    // Settings mean nothing to other files: they share one load.
+    EXPECT_EQ(server.load<Scene>("models/thing.glb#Scene0", LoadSettings{repeat_nearest_sampler()}),
+              server.load<Scene>("models/thing.glb#Scene0"));
+    finish(server);
+    const Image* p = images_.get(plain);
+    const Image* t = images_.get(tiled);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(p->sampler.has_value());
+    EXPECT_EQ(t->sampler, repeat_nearest_sampler());
+    EXPECT_EQ(p->data, t->data);
+}
+
+TEST_F(AssetServerTest, released_and_failed_assets_are_forgotten) {
+    AssetServer server(root_);
+    AssetId image;
+    AssetId scene;
+    AssetId sub_mesh;
+    AssetId missing;
+    {
+        const Handle<Image> wood = server.load<Image>("textures/wood.png");
+        const Handle<Scene> thing = server.load<Scene>("models/thing.glb#Scene0");
+        const Handle<Shader> none = server.load<Shader>("shaders/none.frag");
+        finish(server);
+        const Scene* loaded = scenes_.get(thing);
+        ASSERT_NE(loaded, nullptr);
+        image = wood.id();
+        scene = thing.id();
+        sub_mesh = loaded->nodes.at(1).primitives.at(0).mesh.id();
+        missing = none.id();
+        EXPECT_EQ(server.load_state(sub_mesh), LoadState::Loaded);
+        EXPECT_EQ(server.load_state(missing), LoadState::Failed);
+    }
+    // Holders first, as the asset plug-in releases them; nodes hold their children, so a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        gltfs_.release_unused();
+        nodes_.release_unused();
+        scenes_.release_unused();
+        gltf_meshes_.release_unused();
+        materials_.release_unused();
+        meshes_.release_unused();
+        images_.release_unused();
+    }
+    ASSERT_EQ(nodes_.size() + meshes_.size() + images_.size(), 0u);
+    server.update(stores());
+    for (const AssetId id : {image, scene, sub_mesh, missing}) {
+        EXPECT_EQ(server.load_state(id), LoadState::NotLoaded) << id.value;
+    }
 }
 
 TEST(Assets, code_made_assets_are_counted_like_loaded_ones) {

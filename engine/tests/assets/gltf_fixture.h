@@ -13,7 +13,7 @@
 #include <tiny_gltf.h>
 #include <unistd.h>
 
-#include "engine/render/mesh.h"
+#include "engine/asset_data/mesh.h"
 
 namespace engine::testing {
 
@@ -65,7 +65,14 @@ inline std::vector<float> flat(const std::vector<glm::vec3>& v) {
 
 }  // namespace detail
 
-// A small binary glTF written with tinygltf:
+// RGBA8 pixels as a PNG file's bytes.
+inline std::vector<std::uint8_t> encode_png(const unsigned char* rgba, int width, int height) {
+    std::vector<std::uint8_t> png;
+    stbi_write_png_to_func(detail::append_bytes, &png, width, height, 4, rgba, width * 4);
+    return png;
+}
+
+// A small glTF model:
 //   scene 0: node 0 "root" (T (1,2,3), R 90 deg about +y, S 2) with children 1 "body" (mesh 0: a cube,
 //            u16 indices, material 0) and 2 "hat" (mesh 1: a triangle with colours, u32 indices,
 //            material 1); scene 1: node 3 "lonely" without mesh. The default scene is 0.
@@ -74,14 +81,7 @@ inline std::vector<float> flat(const std::vector<glm::vec3>& v) {
 //            0.4, double-sided, KHR_materials_unlit.
 //   animation 0 "bob": node 1 translation, linear, keys at 0 and 2 s; node 0 rotation, step, one key.
 //   skin 0: joints 0 and 1.
-// RGBA8 pixels as a PNG file's bytes.
-inline std::vector<std::uint8_t> encode_png(const unsigned char* rgba, int width, int height) {
-    std::vector<std::uint8_t> png;
-    stbi_write_png_to_func(detail::append_bytes, &png, width, height, 4, rgba, width * 4);
-    return png;
-}
-
-inline std::vector<std::uint8_t> make_test_glb() {
+inline tinygltf::Model make_test_model() {
     detail::Builder b;
     tinygltf::Model& m = b.model;
     m.asset.version = "2.0";
@@ -226,12 +226,20 @@ inline std::vector<std::uint8_t> make_test_glb() {
     c1.target_path = "rotation";
     bob.channels = {c0, c1};
     m.animations.push_back(bob);
+    return m;
+}
 
+// A model as a binary (.glb) or JSON (.gltf, buffers embedded as data URIs) file's bytes.
+inline std::vector<std::uint8_t> write_model(tinygltf::Model model, bool binary) {
     tinygltf::TinyGLTF writer;
     std::ostringstream out;
-    writer.WriteGltfSceneToStream(&m, out, false, true);
+    writer.WriteGltfSceneToStream(&model, out, false, binary);
     const std::string bytes = out.str();
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+inline std::vector<std::uint8_t> make_test_glb() {
+    return write_model(make_test_model(), true);
 }
 
 inline void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {

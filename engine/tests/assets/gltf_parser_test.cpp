@@ -1,9 +1,15 @@
 #include "engine/assets/gltf_parser.h"
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
+#include <nlohmann/json.hpp>
 
 #include "assets/gltf_fixture.h"
+#include "engine/assets/image_loader.h"
 
 namespace engine {
 namespace {
@@ -146,6 +152,129 @@ TEST(GltfParserErrors, node_cycles_and_shared_children_are_refused) {
         EXPECT_FALSE(parse_gltf(std::vector<std::uint8_t>(text.begin(), text.end()), parsed, error));
         EXPECT_NE(error.find("tree"), std::string::npos) << error;
     }
+}
+
+// --- corrupt accessors ---
+
+using nlohmann::json;
+
+// A byte count that wraps around when anything of a few bytes is added to it.
+constexpr std::uint64_t kNearWrap = std::numeric_limits<std::uint64_t>::max() - 11;
+
+json test_model_json() {
+    const std::vector<std::uint8_t> text = testing::write_model(testing::make_test_model(), false);
+    return json::parse(text.begin(), text.end());
+}
+
+json& primitive(json& j, int mesh) {
+    return j["meshes"][mesh]["primitives"][0];
+}
+json& attribute_accessor(json& j, int mesh, const char* attribute) {
+    return j["accessors"][primitive(j, mesh)["attributes"][attribute].get<std::size_t>()];
+}
+json& indices_accessor(json& j, int mesh) {
+    return j["accessors"][primitive(j, mesh)["indices"].get<std::size_t>()];
+}
+json& position(json& j) {
+    return attribute_accessor(j, 0, "POSITION");
+}
+json& view_of(json& j, const json& accessor) {
+    return j["bufferViews"][accessor["bufferView"].get<std::size_t>()];
+}
+
+TEST(GltfParserErrors, corrupt_accessors_and_views_are_refused_without_reading_outside_the_buffer) {
+    struct Corruption {
+        const char* name;
+        std::function<void(json&)> apply;
+    };
+    const Corruption cases[] = {
+        {"accessor offset near 2^64", [](json& j) { position(j)["byteOffset"] = kNearWrap; }},
+        {"view offset near 2^64", [](json& j) { view_of(j, position(j))["byteOffset"] = kNearWrap; }},
+        {"view length near 2^64", [](json& j) { view_of(j, position(j))["byteLength"] = kNearWrap; }},
+        {"stride shorter than an element", [](json& j) { view_of(j, position(j))["byteStride"] = 4; }},
+        {"stride reaching past the view", [](json& j) { view_of(j, position(j))["byteStride"] = 252; }},
+        {"count of 2^62", [](json& j) { position(j)["count"] = std::uint64_t{1} << 62; }},
+        {"count one past the view", [](json& j) { position(j)["count"] = 25; }},
+        {"unknown component type", [](json& j) { position(j)["componentType"] = 5130; }},
+        {"float indices", [](json& j) { indices_accessor(j, 1)["componentType"] = 5126; }},
+        {"signed indices", [](json& j) { indices_accessor(j, 1)["componentType"] = 5122; }},
+        {"float joints",
+         [](json& j) {
+             primitive(j, 0)["attributes"]["JOINTS_0"] = primitive(j, 0)["attributes"]["NORMAL"];
+         }},
+        {"index past the last vertex",
+         [](json& j) { primitive(j, 1)["indices"] = primitive(j, 0)["indices"]; }},
+        {"attribute shorter than the positions",
+         [](json& j) {
+             primitive(j, 0)["attributes"]["NORMAL"] = primitive(j, 1)["attributes"]["POSITION"];
+         }},
+        {"missing accessor", [](json& j) { primitive(j, 0)["attributes"]["POSITION"] = 999; }},
+        {"missing buffer view", [](json& j) { position(j)["bufferView"] = 99; }},
+        {"no buffer view", [](json& j) { position(j).erase("bufferView"); }},
+        {"missing buffer", [](json& j) { view_of(j, position(j))["buffer"] = 7; }},
+        {"sparse accessor",
+         [](json& j) {
+             position(j)["sparse"] = {{"count", 1},
+                                      {"indices", {{"bufferView", 0}, {"componentType", 5125}}},
+                                      {"values", {{"bufferView", 0}}}};
+         }},
+        {"sparse indices near 2^64",
+         [](json& j) {
+             position(j)["sparse"] = {
+                 {"count", 1000000},
+                 {"indices", {{"bufferView", 0}, {"byteOffset", kNearWrap}, {"componentType", 5125}}},
+                 {"values", {{"bufferView", 0}, {"byteOffset", kNearWrap}}}};
+         }},
+        {"fewer inverse bind matrices than joints",
+         [](json& j) {
+             j["accessors"][j["skins"][0]["inverseBindMatrices"].get<std::size_t>()]["count"] = 1;
+         }},
+        {"image view offset near 2^64",
+         [](json& j) {
+             j["bufferViews"][j["images"][0]["bufferView"].get<std::size_t>()]["byteOffset"] = kNearWrap;
+         }},
+        {"animation output shorter than its input",
+         [](json& j) {
+             const json& sampler = j["animations"][0]["samplers"][0];
+             j["accessors"][sampler["output"].get<std::size_t>()]["count"] = 1;
+         }},
+    };
+
+    {
+        const json untouched = test_model_json();
+        const std::string text = untouched.dump();
+        ParsedGltf out;
+        std::string error;
+        ASSERT_TRUE(parse_gltf(std::vector<std::uint8_t>(text.begin(), text.end()), out, error)) << error;
+    }
+    for (const Corruption& c : cases) {
+        json j = test_model_json();
+        c.apply(j);
+        const std::string text = j.dump();
+        ParsedGltf out;
+        std::string error;
+        EXPECT_FALSE(parse_gltf(std::vector<std::uint8_t>(text.begin(), text.end()), out, error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
+TEST(GltfParserErrors, embedded_images_above_the_size_cap_are_refused) {
+    tinygltf::Model model = testing::make_test_model();
+    const int side = static_cast<int>(kMaxImageSide) + 1;
+    const std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * 4, 90);
+    const std::vector<std::uint8_t> png = testing::encode_png(pixels.data(), side, 1);
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = model.buffers[0].data.size();
+    view.byteLength = png.size();
+    model.buffers[0].data.insert(model.buffers[0].data.end(), png.begin(), png.end());
+    model.bufferViews.push_back(view);
+    model.images[0].bufferView = static_cast<int>(model.bufferViews.size() - 1);
+
+    ParsedGltf out;
+    std::string error;
+    EXPECT_FALSE(parse_gltf(testing::write_model(model, true), out, error));
+    EXPECT_NE(error.find(std::to_string(side) + " x 1"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/render/custom_material.h"
+#include "engine/asset_data/custom_material.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -8,7 +8,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/app/app.h"
-#include "engine/assets/scene_spawner.h"
 #include "engine/ecs/world.h"
 #include "engine/render/render_plugin.h"
 #include "engine/render/standard_shader.h"

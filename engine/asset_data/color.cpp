@@ -1,4 +1,4 @@
-#include "engine/render/color.h"
+#include "engine/asset_data/color.h"
 
 #include <cmath>
 

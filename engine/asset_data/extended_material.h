@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/assets/handle.h"
-#include "engine/render/material.h"
-#include "engine/render/shader.h"
+#include "engine/asset_data/handle.h"
+#include "engine/asset_data/material.h"
+#include "engine/asset_data/shader.h"
 
 namespace engine {
 
@@ -13,10 +13,6 @@ namespace engine {
 struct ExtendedMaterial {
     StandardMaterial base;
     Handle<Shader> fragment_shader;
-};
-
-struct ExtendedMaterial3d {
-    Handle<ExtendedMaterial> handle;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/assets/scene_spawner.h"
+#include "engine/scene/scene_spawner.h"
 
 #include "engine/app/app.h"
 #include "engine/ecs/name.h"
@@ -15,29 +15,36 @@ struct SpawnedScene {
     std::vector<std::vector<Entity>> primitive_entities;  // by node index
 };
 
-void spawn_node(Commands& commands, const Scene& scene, std::uint32_t index, Entity parent,
-                const Handle<StandardMaterial>& default_material, SpawnedScene& out) {
-    // A node reached twice would be a cycle or a shared child in a corrupt file: spawn it once.
-    if (index >= scene.nodes.size() || !out.instance.nodes[index].is_placeholder()) return;
-    const SceneNode& node = scene.nodes[index];
-    Transform transform;
-    transform.translation = node.translation;
-    transform.rotation = node.rotation;
-    transform.scale = node.scale;
-    const Entity e =
-        commands.entity(parent).spawn_child(transform, Name{node.name}, Visibility::Inherited).id();
-    out.instance.nodes[index] = e;
-    for (const GltfPrimitive& primitive : node.primitives) {
-        const Handle<StandardMaterial>& material =
-            primitive.material.is_valid() ? primitive.material : default_material;
-        out.primitive_entities[index].push_back(commands.entity(e)
-                                                    .spawn_child(Transform{}, Visibility::Inherited,
-                                                                 Mesh3d{primitive.mesh},
-                                                                 MeshMaterial3d{material})
-                                                    .id());
+// Depth first with an explicit stack, in the order a recursive walk would take: a file's tree may be
+// deeper than the call stack allows.
+void spawn_subtree(Commands& commands, const Scene& scene, std::uint32_t top, Entity parent_of_top,
+                   const Handle<StandardMaterial>& default_material, SpawnedScene& out) {
+    std::vector<std::pair<std::uint32_t, Entity>> stack{{top, parent_of_top}};
+    while (!stack.empty()) {
+        const auto [index, parent] = stack.back();
+        stack.pop_back();
+        // A node reached twice would be a cycle or a shared child in a corrupt file: spawn it once.
+        if (index >= scene.nodes.size() || !out.instance.nodes[index].is_placeholder()) continue;
+        const SceneNode& node = scene.nodes[index];
+        Transform transform;
+        transform.translation = node.translation;
+        transform.rotation = node.rotation;
+        transform.scale = node.scale;
+        const Entity e =
+            commands.entity(parent).spawn_child(transform, Name{node.name}, Visibility::Inherited).id();
+        out.instance.nodes[index] = e;
+        for (const GltfPrimitive& primitive : node.primitives) {
+            const Handle<StandardMaterial>& material =
+                primitive.material.is_valid() ? primitive.material : default_material;
+            out.primitive_entities[index].push_back(commands.entity(e)
+                                                        .spawn_child(Transform{}, Visibility::Inherited,
+                                                                     Mesh3d{primitive.mesh},
+                                                                     MeshMaterial3d{material})
+                                                        .id());
+        }
+        for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
+            stack.emplace_back(*child, e);
     }
-    for (const std::uint32_t child : node.children)
-        spawn_node(commands, scene, child, e, default_material, out);
 }
 
 void bind_skins(Commands& commands, const Scene& scene, const SpawnedScene& spawned) {
@@ -68,7 +75,7 @@ void spawn_scenes(Commands& commands, Res<Assets<Scene>> scenes, ResMut<Assets<S
         spawned.instance.nodes.assign(scene->nodes.size(), Entity{});
         spawned.primitive_entities.resize(scene->nodes.size());
         for (const std::uint32_t r : scene->roots)
-            spawn_node(commands, *scene, r, root, *default_material, spawned);
+            spawn_subtree(commands, *scene, r, root, *default_material, spawned);
         bind_skins(commands, *scene, spawned);
         commands.entity(root).insert(std::move(spawned.instance));
     }

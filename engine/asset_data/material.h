@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/assets/handle.h"
-#include "engine/render/color.h"
-#include "engine/render/image.h"
+#include "engine/asset_data/color.h"
+#include "engine/asset_data/handle.h"
+#include "engine/asset_data/image.h"
 
 namespace engine {
 

@@ -6,10 +6,8 @@
 // carry a SkinnedMesh naming their joint entities. The root then carries a SceneInstance.
 #include <vector>
 
-#include <glm/mat4x4.hpp>
-
-#include "engine/assets/assets.h"
-#include "engine/assets/gltf.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/gltf.h"
 #include "engine/ecs/system_param.h"
 
 namespace engine {
@@ -23,11 +21,6 @@ struct SceneRoot {
 // The spawned nodes, by scene node index; placeholder entities for nodes the scene does not reach.
 struct SceneInstance {
     std::vector<Entity> nodes;
-};
-
-struct SkinnedMesh {
-    std::vector<Entity> joints;
-    std::vector<glm::mat4> inverse_bind_matrices;
 };
 
 void spawn_scenes(Commands& commands, Res<Assets<Scene>> scenes, ResMut<Assets<StandardMaterial>> materials,

@@ -10,11 +10,11 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/anim/animation_clip.h"
-#include "engine/assets/handle.h"
-#include "engine/render/image.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
+#include "engine/asset_data/animation_clip.h"
+#include "engine/asset_data/handle.h"
+#include "engine/asset_data/image.h"
+#include "engine/asset_data/material.h"
+#include "engine/asset_data/mesh.h"
 
 namespace engine {
 

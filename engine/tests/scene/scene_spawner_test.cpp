@@ -1,4 +1,4 @@
-#include "engine/assets/scene_spawner.h"
+#include "engine/scene/scene_spawner.h"
 
 #include <chrono>
 #include <thread>
@@ -103,6 +103,32 @@ TEST_F(SceneSpawnerTest, spawns_once_and_waits_for_its_scene) {
     const Children* children = app_.world().get<Children>(ready);
     ASSERT_NE(children, nullptr);
     EXPECT_EQ(children->size(), 1u) << "spawned in one step and only once";
+}
+
+TEST_F(SceneSpawnerTest, a_very_deep_node_chain_spawns_whole) {
+    // Far deeper than a walk that recursed once per level could go on the call stack.
+    constexpr int kDepth = 30000;
+    tinygltf::Model chain;
+    chain.asset.version = "2.0";
+    chain.nodes.resize(kDepth);
+    for (int i = 0; i + 1 < kDepth; ++i) chain.nodes[static_cast<std::size_t>(i)].children = {i + 1};
+    chain.nodes.back().name = "deepest";
+    chain.scenes.emplace_back().nodes = {0};
+    testing::write_file(root_ / "models/chain.glb", testing::write_model(chain, true));
+
+    const Handle<Scene> scene =
+        app_.world().resource_mut<AssetServer>().load<Scene>("models/chain.glb#Scene0");
+    const Entity root = app_.world().spawn(SceneRoot{scene}, Transform{});
+    const SceneInstance* instance = spawn(root);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->nodes.size(), static_cast<std::size_t>(kDepth));
+    for (const int level : {1, kDepth / 2, kDepth - 1}) {
+        const Parent* parent = app_.world().get<Parent>(instance->nodes[static_cast<std::size_t>(level)]);
+        ASSERT_NE(parent, nullptr) << level;
+        EXPECT_EQ(parent->entity, instance->nodes[static_cast<std::size_t>(level - 1)]) << level;
+    }
+    const Name* deepest = app_.world().get<Name>(instance->nodes.back());
+    EXPECT_EQ(deepest ? deepest->value : "", "deepest");
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/assets/handle.h"
-#include "engine/render/image.h"
-#include "engine/render/material.h"
-#include "engine/render/shader.h"
+#include "engine/asset_data/handle.h"
+#include "engine/asset_data/image.h"
+#include "engine/asset_data/material.h"
+#include "engine/asset_data/shader.h"
 
 namespace engine {
 
@@ -40,10 +40,6 @@ struct CustomMaterial {
     std::vector<TextureUniform> textures;
     AlphaMode alpha_mode = AlphaMode::Opaque;
     CullMode cull_mode = CullMode::Back;
-};
-
-struct CustomMaterial3d {
-    Handle<CustomMaterial> handle;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/mesh.h"
+#include "engine/asset_data/mesh.h"
 
 #include <array>
 #include <limits>

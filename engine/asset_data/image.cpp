@@ -1,4 +1,4 @@
-#include "engine/render/image.h"
+#include "engine/asset_data/image.h"
 
 namespace engine {
 

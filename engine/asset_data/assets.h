@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/handle.h"
+#include "engine/asset_data/handle.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/mesh.h"
+#include "engine/asset_data/mesh.h"
 
 #include <cmath>
 #include <string>
@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/color.h"
+#include "engine/asset_data/color.h"
 
 namespace engine {
 namespace {

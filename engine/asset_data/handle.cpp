@@ -1,4 +1,4 @@
-#include "engine/assets/handle.h"
+#include "engine/asset_data/handle.h"
 
 #include <atomic>
 
