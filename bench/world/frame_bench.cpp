@@ -13,9 +13,9 @@
 #include "app/client_app.h"
 #include "engine/anim/animation_system.h"
 #include "engine/assets/asset_plugin.h"
-#include "engine/assets/scene_spawner.h"
-#include "engine/render/render_plugin.h"
 #include "engine/render/light.h"
+#include "engine/render/render_plugin.h"
+#include "engine/scene/scene_spawner.h"
 #include "engine/time/time.h"
 #include "engine/window/window.h"
 #include "engine/window/window_plugin.h"
@@ -31,12 +31,13 @@ using namespace client;
 void extract_and_plan(engine::World& world) {
     auto& context = world.resource_mut<engine::RenderContext>();
     engine::extract_frame(world, context);
-    const engine::FramePlan plan =
-        engine::plan_frame(context.renderer, context.frame, engine::physical_size(world.resource<engine::Window>()));
+    const engine::FramePlan plan = engine::plan_frame(
+        context.renderer, context.frame, engine::physical_size(world.resource<engine::Window>()));
     benchmark::DoNotOptimize(plan.views.data());
 }
 
-// The client in the world, all assets loaded and the props baked. `submit` false leaves the GL submission out.
+// The client in the world, all assets loaded and the props baked. `submit` false leaves the GL submission
+// out.
 struct GameApp {
     engine::App app;
     bool submit;
@@ -70,7 +71,8 @@ struct GameApp {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         do {
             app.update();
-        } while (app.world().resource<engine::AssetServer>().busy() && std::chrono::steady_clock::now() < give_up);
+        } while (app.world().resource<engine::AssetServer>().busy() &&
+                 std::chrono::steady_clock::now() < give_up);
         for (int i = 0; i < 10; ++i) app.update();  // props baked, materials toon, GPU copies made
     }
     ~GameApp() {
@@ -82,7 +84,8 @@ struct GameApp {
 void game_frame_cpu(benchmark::State& state) {
     GameApp game(false);
     for (auto _ : state) game.app.update();
-    state.counters["items"] = static_cast<double>(game.app.world().resource<engine::RenderContext>().frame.items.size());
+    state.counters["items"] =
+        static_cast<double>(game.app.world().resource<engine::RenderContext>().frame.items.size());
 }
 BENCHMARK(game_frame_cpu)->Unit(benchmark::kMillisecond);
 

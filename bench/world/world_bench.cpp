@@ -69,7 +69,8 @@ void props_full_bake(benchmark::State& state) {
     engine::World& world = w.app.world();
     const auto& assets = world.resource<WorldAssets>();
     const auto& gltfs = world.resource<engine::Assets<engine::Gltf>>();
-    const TileSet depleted(world.resource<DepletedNodes>().tiles.begin(), world.resource<DepletedNodes>().tiles.end());
+    const TileSet depleted(world.resource<DepletedNodes>().tiles.begin(),
+                           world.resource<DepletedNodes>().tiles.end());
     TileSet plots;
     for_each_plot_tile(house_footprints(world.resource<WorldState>().snapshot.houses),
                        [&](client::Tile t) { plots.insert(t); });
@@ -81,8 +82,10 @@ void props_full_bake(benchmark::State& state) {
     for (auto _ : state) {
         meshes = 0;
         vertices = 0;
-        const PropModel tree = prepare_prop_model(gltfs.get(assets.tree_gltf), nodes, gltf_meshes, meshes_store);
-        const PropModel rock = prepare_prop_model(gltfs.get(assets.rock_gltf), nodes, gltf_meshes, meshes_store);
+        const PropModel tree =
+            prepare_prop_model(gltfs.get(assets.tree_gltf), nodes, gltf_meshes, meshes_store);
+        const PropModel rock =
+            prepare_prop_model(gltfs.get(assets.rock_gltf), nodes, gltf_meshes, meshes_store);
         for (int32_t rz = 0; rz < REGION_ROWS; ++rz) {
             for (int32_t rx = 0; rx < REGION_COLUMNS; ++rx) {
                 PartsMap parts;

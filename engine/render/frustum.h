@@ -8,9 +8,9 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/asset_data/mesh.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_resources.h"
-#include "engine/render/mesh.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/assets/asset_server.h"
-#include "engine/assets/scene_spawner.h"
+#include "engine/scene/scene_spawner.h"
 #include "map/island_map.h"
 #include "state/app_state.h"
 #include "world/game_entity.h"
@@ -47,8 +47,8 @@ engine::Mesh flame_mesh(float radius, float height) {
         for (uint32_t i = 0; i < FLAME_RING_VERTICES; ++i) {
             const uint32_t p = FLAME_RING_VERTICES * k + i;
             const uint32_t n = FLAME_RING_VERTICES * k + (i + 1) % FLAME_RING_VERTICES;
-            parts.indices.insert(parts.indices.end(),
-                                 {p, n, p + FLAME_RING_VERTICES, n, n + FLAME_RING_VERTICES, p + FLAME_RING_VERTICES});
+            parts.indices.insert(parts.indices.end(), {p, n, p + FLAME_RING_VERTICES, n,
+                                                       n + FLAME_RING_VERTICES, p + FLAME_RING_VERTICES});
         }
     }
     return to_mesh(std::move(parts));
@@ -65,7 +65,8 @@ engine::CustomMaterial fire_material(engine::AssetServer& server) {
 }
 
 float campfire_flicker(double t) {
-    return CAMPFIRE_LUMENS * static_cast<float>(0.88 + 0.12 * (0.5 * std::sin(11.0 * t) + 0.5 * std::sin(23.7 * t)));
+    return CAMPFIRE_LUMENS *
+           static_cast<float>(0.88 + 0.12 * (0.5 * std::sin(11.0 * t) + 0.5 * std::sin(23.7 * t)));
 }
 
 void spawn_campfire(engine::Commands& commands, engine::ResMut<engine::AssetServer> server,
@@ -97,10 +98,11 @@ void spawn_campfire(engine::Commands& commands, engine::ResMut<engine::AssetServ
         spark.emissive = engine::Color::linear_rgb(4.0f, 1.2f, 0.15f);
         spark.unlit = true;
         spark.alpha_mode = engine::AlphaMode::Blend;
-        commands.spawn(GameEntity{},
-                       Ember{static_cast<float>(i) / static_cast<float>(EMBER_COUNT), static_cast<float>(i) * 2.4f},
-                       engine::Mesh3d{meshes->add(engine::make_cuboid(glm::vec3(0.05f)))},
-                       engine::MeshMaterial3d{materials->add(spark)}, engine::Transform::from_translation(centre));
+        commands.spawn(
+            GameEntity{},
+            Ember{static_cast<float>(i) / static_cast<float>(EMBER_COUNT), static_cast<float>(i) * 2.4f},
+            engine::Mesh3d{meshes->add(engine::make_cuboid(glm::vec3(0.05f)))},
+            engine::MeshMaterial3d{materials->add(spark)}, engine::Transform::from_translation(centre));
     }
 }
 
@@ -122,7 +124,8 @@ void animate_campfire(engine::Res<engine::Time> time,
                                  ground + 0.35f + 1.7f * life,
                                  CAMPFIRE_Z + std::cos(1.3f * ember.phase + 1.7f * ft) * 0.08f * life};
         transform.scale = glm::vec3(1.0f - 0.7f * life);
-        if (engine::StandardMaterial* m = materials->get_mut(material.handle)) m->base_color = ember_color(life);
+        if (engine::StandardMaterial* m = materials->get_mut(material.handle))
+            m->base_color = ember_color(life);
     }
 }
 

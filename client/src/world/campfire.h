@@ -2,14 +2,14 @@
 // The town's campfire: the model, two procedural flames drawn with the pack's flame shaders, a flickering
 // orange light and six rising embers.
 #include "engine/app/app.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/custom_material.h"
+#include "engine/asset_data/material.h"
+#include "engine/asset_data/mesh.h"
 #include "engine/assets/asset_server.h"
-#include "engine/assets/assets.h"
 #include "engine/ecs/query.h"
 #include "engine/ecs/system_param.h"
-#include "engine/render/custom_material.h"
 #include "engine/render/light.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/render_plugin.h"
 #include "engine/time/time.h"
 #include "engine/transform/transform.h"

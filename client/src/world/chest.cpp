@@ -23,15 +23,15 @@ constexpr glm::vec3 DARK_WOOD{0.3f, 0.18f, 0.07f};
 constexpr glm::vec3 BRASS{0.85f, 0.62f, 0.16f};
 
 constexpr std::array<ChestPart, 11> CHEST_PARTS = {{
-    {{-0.3f, 0.05f, -0.19f}, {0.1f, 0.1f, 0.1f}, DARK_WOOD},      // feet
+    {{-0.3f, 0.05f, -0.19f}, {0.1f, 0.1f, 0.1f}, DARK_WOOD},  // feet
     {{0.3f, 0.05f, -0.19f}, {0.1f, 0.1f, 0.1f}, DARK_WOOD},
     {{-0.3f, 0.05f, 0.19f}, {0.1f, 0.1f, 0.1f}, DARK_WOOD},
     {{0.3f, 0.05f, 0.19f}, {0.1f, 0.1f, 0.1f}, DARK_WOOD},
-    {{0.0f, 0.32f, 0.0f}, {0.8f, 0.42f, 0.5f}, {0.44f, 0.28f, 0.12f}},  // body
+    {{0.0f, 0.32f, 0.0f}, {0.8f, 0.42f, 0.5f}, {0.44f, 0.28f, 0.12f}},   // body
     {{0.0f, 0.53f, 0.0f}, {0.82f, 0.05f, 0.52f}, {0.16f, 0.1f, 0.05f}},  // band
-    {{0.0f, 0.62f, 0.0f}, {0.84f, 0.14f, 0.54f}, DARK_WOOD},              // lid
-    {{0.0f, 0.72f, 0.0f}, {0.6f, 0.1f, 0.4f}, DARK_WOOD},                 // lid top
-    {{-0.26f, 0.42f, 0.0f}, {0.07f, 0.62f, 0.54f}, BRASS},                // straps
+    {{0.0f, 0.62f, 0.0f}, {0.84f, 0.14f, 0.54f}, DARK_WOOD},             // lid
+    {{0.0f, 0.72f, 0.0f}, {0.6f, 0.1f, 0.4f}, DARK_WOOD},                // lid top
+    {{-0.26f, 0.42f, 0.0f}, {0.07f, 0.62f, 0.54f}, BRASS},               // straps
     {{0.26f, 0.42f, 0.0f}, {0.07f, 0.62f, 0.54f}, BRASS},
     {{0.0f, 0.5f, 0.28f}, {0.12f, 0.16f, 0.06f}, BRASS},  // lock
 }};
@@ -71,8 +71,9 @@ void part(engine::Commands& commands, engine::Entity root, engine::Assets<engine
     commands.entity(root).spawn_child(engine::Mesh3d{meshes.add(engine::make_cuboid(size))},
                                       engine::MeshMaterial3d{materials.add(material)},
                                       engine::Transform::from_translation(offset));
-    commands.entity(root).spawn_child(engine::Mesh3d{meshes.add(engine::make_cuboid(size * CHEST_OUTLINE_GROWTH))},
-                                      engine::MeshMaterial3d{outline}, engine::Transform::from_translation(offset));
+    commands.entity(root).spawn_child(
+        engine::Mesh3d{meshes.add(engine::make_cuboid(size * CHEST_OUTLINE_GROWTH))},
+        engine::MeshMaterial3d{outline}, engine::Transform::from_translation(offset));
 }
 
 }  // namespace chest

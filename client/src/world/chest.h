@@ -3,12 +3,12 @@
 // pickable like an actor through its EntityId.
 #include <glm/vec3.hpp>
 
-#include "engine/assets/assets.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/color.h"
+#include "engine/asset_data/material.h"
+#include "engine/asset_data/mesh.h"
 #include "engine/ecs/commands.h"
 #include "engine/ecs/system_param.h"
-#include "engine/render/color.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
 
 namespace client {
 

@@ -27,9 +27,11 @@ std::set<Tile> paved_tiles(std::span<const game::HouseSnapshot> houses) {
     return paved_from(house_footprints(houses));
 }
 
-void rebake_house_paths(engine::Commands& commands, engine::ResMut<PavedTiles> paved, engine::Res<WorldState> world,
-                        engine::Res<WorldAssets> assets, engine::Query<engine::Entity, const TerrainChunk&> chunks,
-                        engine::ResMut<engine::Assets<engine::Mesh>> meshes, engine::Local<PavedInputs> inputs) {
+void rebake_house_paths(engine::Commands& commands, engine::ResMut<PavedTiles> paved,
+                        engine::Res<WorldState> world, engine::Res<WorldAssets> assets,
+                        engine::Query<engine::Entity, const TerrainChunk&> chunks,
+                        engine::ResMut<engine::Assets<engine::Mesh>> meshes,
+                        engine::Local<PavedInputs> inputs) {
     std::vector<game::Footprint> footprints = house_footprints(world->snapshot.houses);
     // Someone else (leaving the world) may have emptied the set since the last run.
     if (inputs->valid && !paved.is_changed() && footprints == inputs->footprints) return;
@@ -47,7 +49,8 @@ void rebake_house_paths(engine::Commands& commands, engine::ResMut<PavedTiles> p
     const TileSet paved_set(now.begin(), now.end());
     for (const Tile& chunk : dirty) {
         for (auto [entity, terrain] : chunks) {
-            if (terrain.chunk_x == chunk.first && terrain.chunk_z == chunk.second) commands.entity(entity).despawn();
+            if (terrain.chunk_x == chunk.first && terrain.chunk_z == chunk.second)
+                commands.entity(entity).despawn();
         }
         spawn_terrain_chunk(commands, *meshes, *assets, chunk.first, chunk.second, paved_set);
     }

@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "engine/assets/assets.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/mesh.h"
 #include "engine/ecs/query.h"
 #include "engine/ecs/system_param.h"
-#include "engine/render/mesh.h"
 #include "map/house_plots.h"
 #include "proto/records.h"
 #include "state/client_state.h"
@@ -34,8 +34,10 @@ struct PavedInputs {
 
 // Per frame in the world: rebuilds every kind of each chunk in which a tile became paved or stopped being
 // paved.
-void rebake_house_paths(engine::Commands& commands, engine::ResMut<PavedTiles> paved, engine::Res<WorldState> world,
-                        engine::Res<WorldAssets> assets, engine::Query<engine::Entity, const TerrainChunk&> chunks,
-                        engine::ResMut<engine::Assets<engine::Mesh>> meshes, engine::Local<PavedInputs> inputs);
+void rebake_house_paths(engine::Commands& commands, engine::ResMut<PavedTiles> paved,
+                        engine::Res<WorldState> world, engine::Res<WorldAssets> assets,
+                        engine::Query<engine::Entity, const TerrainChunk&> chunks,
+                        engine::ResMut<engine::Assets<engine::Mesh>> meshes,
+                        engine::Local<PavedInputs> inputs);
 
 }  // namespace client

@@ -30,7 +30,8 @@ void spawn_sun(engine::Commands& commands) {
 void setup_game(engine::Commands& commands, engine::ResMut<engine::Assets<engine::Mesh>> meshes,
                 engine::Res<WorldAssets> assets) {
     spawn_sun(commands);
-    commands.insert_resource(engine::AmbientLight{engine::Color::srgb(0.85f, 0.85f, 0.9f), AMBIENT_BRIGHTNESS});
+    commands.insert_resource(
+        engine::AmbientLight{engine::Color::srgb(0.85f, 0.85f, 0.9f), AMBIENT_BRIGHTNESS});
     const TileSet nothing_paved;
     for (int32_t chunk_z = 0; chunk_z < CHUNK_ROWS; ++chunk_z) {
         for (int32_t chunk_x = 0; chunk_x < CHUNK_COLUMNS; ++chunk_x)

@@ -1,10 +1,10 @@
 #pragma once
 // One stay in the world: entering Game builds the static scene, leaving it removes everything of the stay
 // and resets the per-stay resources.
-#include "engine/assets/assets.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/mesh.h"
 #include "engine/ecs/query.h"
 #include "engine/ecs/system_param.h"
-#include "engine/render/mesh.h"
 #include "ui/hud/hud_state.h"
 #include "ui/hud/world_labels.h"
 #include "ui/tools/admin_state.h"

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/render/mesh.h"
+#include "engine/asset_data/mesh.h"
 
 namespace client {
 

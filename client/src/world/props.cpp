@@ -92,12 +92,13 @@ glm::mat4 quarter_turns(int32_t r) {
     const float a = static_cast<float>(r) * QUARTER_TURN;
     const float c = std::cos(a);
     const float s = std::sin(a);
-    return glm::mat4(glm::vec4(c, 0, -s, 0), glm::vec4(0, 1, 0, 0), glm::vec4(s, 0, c, 0), glm::vec4(0, 0, 0, 1));
+    return glm::mat4(glm::vec4(c, 0, -s, 0), glm::vec4(0, 1, 0, 0), glm::vec4(s, 0, c, 0),
+                     glm::vec4(0, 0, 0, 1));
 }
 
 // A model that failed to load places nothing; one still loading holds the bake back.
-const Gltf* loaded_model(const Handle<Gltf>& handle, const Assets<Gltf>& gltfs, const engine::AssetServer* server,
-                         bool& waiting) {
+const Gltf* loaded_model(const Handle<Gltf>& handle, const Assets<Gltf>& gltfs,
+                         const engine::AssetServer* server, bool& waiting) {
     static const Gltf nothing;
     if (const Gltf* gltf = gltfs.get(handle)) return gltf;
     if (server && server->load_state(handle.id()) == engine::LoadState::Failed) return &nothing;
@@ -133,22 +134,24 @@ glm::mat4 prop_matrix(int32_t x, int32_t z) {
 }
 
 PropModel prepare_prop_model(const Gltf* model, const Assets<GltfNode>& nodes,
-                             const Assets<engine::GltfMesh>& gltf_meshes, const Assets<engine::Mesh>& meshes) {
+                             const Assets<engine::GltfMesh>& gltf_meshes,
+                             const Assets<engine::Mesh>& meshes) {
     PropModel prepared;
     if (!model) return prepared;
     for (int32_t r = 0; r < 4; ++r) {
-        prepared.complete &= walk_model(*model, quarter_turns(r), nodes, gltf_meshes, meshes,
-                                        [&](const Handle<engine::StandardMaterial>& material, const engine::Mesh* mesh,
-                                            const glm::mat4& world, const glm::mat3& normal_matrix) {
-                                            MeshParts& part = prepared.turns[material][static_cast<std::size_t>(r)];
-                                            if (mesh) part.push(*mesh, world, normal_matrix);
-                                        });
+        prepared.complete &=
+            walk_model(*model, quarter_turns(r), nodes, gltf_meshes, meshes,
+                       [&](const Handle<engine::StandardMaterial>& material, const engine::Mesh* mesh,
+                           const glm::mat4& world, const glm::mat3& normal_matrix) {
+                           MeshParts& part = prepared.turns[material][static_cast<std::size_t>(r)];
+                           if (mesh) part.push(*mesh, world, normal_matrix);
+                       });
     }
     return prepared;
 }
 
-bool bake_region(int32_t rx, int32_t rz, const PropModel& tree, const PropModel& rock, const TileSet& depleted,
-                 const TileSet& house_plots, PartsMap& parts) {
+bool bake_region(int32_t rx, int32_t rz, const PropModel& tree, const PropModel& rock,
+                 const TileSet& depleted, const TileSet& house_plots, PartsMap& parts) {
     struct Placement {
         const PropModel* model;
         std::size_t turns;
@@ -185,7 +188,8 @@ bool bake_region(int32_t rx, int32_t rz, const PropModel& tree, const PropModel&
         to.indices.reserve(to.indices.size() + size.second);
     }
     for (const Placement& p : placements) {
-        for (const auto& [material, turns] : p.model->turns) append_moved(parts[material], turns[p.turns], p.foot);
+        for (const auto& [material, turns] : p.model->turns)
+            append_moved(parts[material], turns[p.turns], p.foot);
     }
     return complete;
 }
@@ -200,16 +204,19 @@ void spawn_region_parts(engine::Commands& commands, int32_t rx, int32_t rz, Part
             const engine::StandardMaterial* derived = materials.get(gltf_material);
             cached->second = materials.add(derived ? *derived : engine::StandardMaterial{});
         }
-        commands.spawn(GameEntity{}, MergedProps{rx, rz}, engine::Mesh3d{meshes.add(to_mesh(std::move(mesh_parts)))},
+        commands.spawn(GameEntity{}, MergedProps{rx, rz},
+                       engine::Mesh3d{meshes.add(to_mesh(std::move(mesh_parts)))},
                        engine::MeshMaterial3d{cached->second}, engine::Transform{});
     }
 }
 
 void merge_props(engine::Commands& commands, engine::ResMut<PropBake> bake_param,
-                 engine::Query<engine::Entity, const MergedProps&> merged, engine::Res<DepletedNodes> depleted,
-                 engine::Res<WorldState> world, engine::Res<WorldAssets> assets, engine::Res<Assets<Gltf>> gltfs,
+                 engine::Query<engine::Entity, const MergedProps&> merged,
+                 engine::Res<DepletedNodes> depleted, engine::Res<WorldState> world,
+                 engine::Res<WorldAssets> assets, engine::Res<Assets<Gltf>> gltfs,
                  engine::Res<Assets<GltfNode>> nodes, engine::Res<Assets<engine::GltfMesh>> gltf_meshes,
-                 engine::ResMut<Assets<engine::StandardMaterial>> materials, engine::ResMut<Assets<engine::Mesh>> meshes,
+                 engine::ResMut<Assets<engine::StandardMaterial>> materials,
+                 engine::ResMut<Assets<engine::Mesh>> meshes,
                  std::optional<engine::Res<engine::AssetServer>> server, engine::Local<PropBakeCache> cache) {
     const engine::AssetServer* asset_server = server ? &server->get() : nullptr;
     bool waiting = false;
@@ -225,8 +232,8 @@ void merge_props(engine::Commands& commands, engine::ResMut<PropBake> bake_param
     }
 
     // The models never change once loaded, so they are prepared once complete.
-    const auto prepared = [&](std::optional<PropModel>& model, engine::AssetId& id, const Handle<Gltf>& handle,
-                              const Gltf* gltf) -> const PropModel& {
+    const auto prepared = [&](std::optional<PropModel>& model, engine::AssetId& id,
+                              const Handle<Gltf>& handle, const Gltf* gltf) -> const PropModel& {
         if (!model || !model->complete || id != handle.id()) {
             model = prepare_prop_model(gltf, *nodes, *gltf_meshes, meshes.get());
             id = handle.id();
@@ -253,8 +260,8 @@ void merge_props(engine::Commands& commands, engine::ResMut<PropBake> bake_param
         }
         if (!complete) return;  // never half an island: try again from the start next frame
         for (auto& [region, parts] : regions)
-            spawn_region_parts(commands, region.first, region.second, std::move(parts), bake.materials, *materials,
-                               *meshes);
+            spawn_region_parts(commands, region.first, region.second, std::move(parts), bake.materials,
+                               *materials, *meshes);
         bake.baked = true;
     } else {
         TileSet dirty;
@@ -267,8 +274,8 @@ void merge_props(engine::Commands& commands, engine::ResMut<PropBake> bake_param
             }
             PartsMap parts;
             bake_region(region.first, region.second, tree_model, rock_model, depleted_set, house_set, parts);
-            spawn_region_parts(commands, region.first, region.second, std::move(parts), bake.materials, *materials,
-                               *meshes);
+            spawn_region_parts(commands, region.first, region.second, std::move(parts), bake.materials,
+                               *materials, *meshes);
         }
     }
     bake.baked_depleted = depleted->tiles;

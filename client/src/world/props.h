@@ -9,13 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/gltf.h"
+#include "engine/asset_data/material.h"
+#include "engine/asset_data/mesh.h"
 #include "engine/assets/asset_server.h"
-#include "engine/assets/assets.h"
-#include "engine/assets/gltf.h"
 #include "engine/ecs/query.h"
 #include "engine/ecs/system_param.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "map/house_plots.h"
 #include "state/client_state.h"
 #include "world/mesh_parts.h"
@@ -64,13 +64,14 @@ PropModel prepare_prop_model(const engine::Gltf* model, const engine::Assets<eng
                              const engine::Assets<engine::Mesh>& meshes);
 
 // Adds every prop of region (rx, rz) to `parts`; false when a model it placed was incomplete.
-bool bake_region(int32_t rx, int32_t rz, const PropModel& tree, const PropModel& rock, const TileSet& depleted,
-                 const TileSet& house_plots, PartsMap& parts);
+bool bake_region(int32_t rx, int32_t rz, const PropModel& tree, const PropModel& rock,
+                 const TileSet& depleted, const TileSet& house_plots, PartsMap& parts);
 
 // Spawns one mesh entity per non-empty entry of `parts`, with the material made for its glTF material.
-void spawn_region_parts(engine::Commands& commands, int32_t rx, int32_t rz, PartsMap&& parts,
-                        std::unordered_map<engine::AssetId, engine::Handle<engine::StandardMaterial>>& material_cache,
-                        engine::Assets<engine::StandardMaterial>& materials, engine::Assets<engine::Mesh>& meshes);
+void spawn_region_parts(
+    engine::Commands& commands, int32_t rx, int32_t rz, PartsMap&& parts,
+    std::unordered_map<engine::AssetId, engine::Handle<engine::StandardMaterial>>& material_cache,
+    engine::Assets<engine::StandardMaterial>& materials, engine::Assets<engine::Mesh>& meshes);
 
 // What merge_props keeps between frames besides PropBake: the footprints the stored house tiles were made
 // from, so an unchanged frame costs one comparison, and the prepared models once complete.
@@ -84,9 +85,10 @@ struct PropBakeCache {
 // Per frame in the world: bakes every region once both models are loaded, then re-bakes the regions whose
 // depleted or house-plot tiles changed.
 void merge_props(engine::Commands& commands, engine::ResMut<PropBake> bake,
-                 engine::Query<engine::Entity, const MergedProps&> merged, engine::Res<DepletedNodes> depleted,
-                 engine::Res<WorldState> world, engine::Res<WorldAssets> assets,
-                 engine::Res<engine::Assets<engine::Gltf>> gltfs, engine::Res<engine::Assets<engine::GltfNode>> nodes,
+                 engine::Query<engine::Entity, const MergedProps&> merged,
+                 engine::Res<DepletedNodes> depleted, engine::Res<WorldState> world,
+                 engine::Res<WorldAssets> assets, engine::Res<engine::Assets<engine::Gltf>> gltfs,
+                 engine::Res<engine::Assets<engine::GltfNode>> nodes,
                  engine::Res<engine::Assets<engine::GltfMesh>> gltf_meshes,
                  engine::ResMut<engine::Assets<engine::StandardMaterial>> materials,
                  engine::ResMut<engine::Assets<engine::Mesh>> meshes,

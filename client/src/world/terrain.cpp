@@ -106,7 +106,8 @@ std::optional<engine::Mesh> build_chunk_mesh(int32_t chunk_x, int32_t chunk_z, T
     const int32_t x0 = chunk_x * CHUNK_SIZE;
     const int32_t z0 = chunk_z * CHUNK_SIZE;
     const auto belongs = [&](int32_t x, int32_t z) {
-        const TileKind own = !paved.empty() && paved.contains({x, z}) ? TileKind::Path : game::tile_kind(x, z);
+        const TileKind own =
+            !paved.empty() && paved.contains({x, z}) ? TileKind::Path : game::tile_kind(x, z);
         return own == kind;
     };
     std::size_t tiles = 0;
@@ -161,7 +162,8 @@ void spawn_terrain_chunk(engine::Commands& commands, engine::Assets<engine::Mesh
         const auto kind = static_cast<TileKind>(k);
         std::optional<engine::Mesh> mesh = build_chunk_mesh(chunk_x, chunk_z, kind, paved);
         if (!mesh) continue;
-        commands.spawn(GameEntity{}, TerrainChunk{chunk_x, chunk_z}, engine::Mesh3d{meshes.add(std::move(*mesh))},
+        commands.spawn(GameEntity{}, TerrainChunk{chunk_x, chunk_z},
+                       engine::Mesh3d{meshes.add(std::move(*mesh))},
                        engine::MeshMaterial3d{assets.terrain_material(kind)}, engine::Transform{});
     }
 }

@@ -6,9 +6,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/assets/assets.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/mesh.h"
 #include "engine/ecs/commands.h"
-#include "engine/render/mesh.h"
 #include "map/baked_map.h"
 #include "world/mesh_parts.h"
 #include "world/tile_set.h"

@@ -8,11 +8,12 @@ void load_toon_shader(engine::Commands& commands, engine::ResMut<engine::AssetSe
     commands.insert_resource(ToonShader{server->load<engine::Shader>("shaders/toon.frag")});
 }
 
-void toonify(engine::Commands& commands,
-             engine::Query<engine::Entity, const engine::MeshMaterial3d&, engine::Without<ShadingClassified>> meshes,
-             engine::Res<engine::Assets<engine::StandardMaterial>> materials,
-             engine::ResMut<engine::Assets<engine::ExtendedMaterial>> toon_materials, engine::ResMut<ToonCache> cache,
-             engine::Res<ToonShader> shader) {
+void toonify(
+    engine::Commands& commands,
+    engine::Query<engine::Entity, const engine::MeshMaterial3d&, engine::Without<ShadingClassified>> meshes,
+    engine::Res<engine::Assets<engine::StandardMaterial>> materials,
+    engine::ResMut<engine::Assets<engine::ExtendedMaterial>> toon_materials, engine::ResMut<ToonCache> cache,
+    engine::Res<ToonShader> shader) {
     for (auto [entity, material] : meshes) {
         const engine::StandardMaterial* source = materials->get(material.handle);
         if (!source) continue;  // still loading: looked at again next frame
@@ -20,7 +21,8 @@ void toonify(engine::Commands& commands,
         if (source->unlit || source->alpha_mode != engine::AlphaMode::Opaque) continue;
         auto [slot, made] = cache->materials.try_emplace(material.handle.id());
         if (made) slot->second = toon_materials->add(engine::ExtendedMaterial{*source, shader->fragment});
-        commands.entity(entity).remove<engine::MeshMaterial3d>().insert(engine::ExtendedMaterial3d{slot->second});
+        commands.entity(entity).remove<engine::MeshMaterial3d>().insert(
+            engine::ExtendedMaterial3d{slot->second});
     }
 }
 

@@ -4,11 +4,11 @@
 #include <unordered_map>
 
 #include "engine/app/app.h"
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/extended_material.h"
 #include "engine/assets/asset_server.h"
-#include "engine/assets/assets.h"
 #include "engine/ecs/query.h"
 #include "engine/ecs/system_param.h"
-#include "engine/render/extended_material.h"
 #include "engine/render/render_plugin.h"
 
 namespace client {
@@ -28,11 +28,12 @@ struct ShadingClassified {};
 
 void load_toon_shader(engine::Commands& commands, engine::ResMut<engine::AssetServer> server);
 
-void toonify(engine::Commands& commands,
-             engine::Query<engine::Entity, const engine::MeshMaterial3d&, engine::Without<ShadingClassified>> meshes,
-             engine::Res<engine::Assets<engine::StandardMaterial>> materials,
-             engine::ResMut<engine::Assets<engine::ExtendedMaterial>> toon_materials, engine::ResMut<ToonCache> cache,
-             engine::Res<ToonShader> shader);
+void toonify(
+    engine::Commands& commands,
+    engine::Query<engine::Entity, const engine::MeshMaterial3d&, engine::Without<ShadingClassified>> meshes,
+    engine::Res<engine::Assets<engine::StandardMaterial>> materials,
+    engine::ResMut<engine::Assets<engine::ExtendedMaterial>> toon_materials, engine::ResMut<ToonCache> cache,
+    engine::Res<ToonShader> shader);
 
 // Runs toonify in the world and on the info screen only.
 void toon_plugin(engine::App& app);

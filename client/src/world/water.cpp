@@ -74,7 +74,8 @@ engine::Mesh build_sea_floor_mesh() {
     return to_mesh(std::move(parts));
 }
 
-void spawn_water(engine::Commands& commands, engine::Assets<engine::Mesh>& meshes, const WorldAssets& assets) {
+void spawn_water(engine::Commands& commands, engine::Assets<engine::Mesh>& meshes,
+                 const WorldAssets& assets) {
     commands.spawn(GameEntity{}, WaterSurface{}, engine::NotShadowCaster{}, engine::NotShadowReceiver{},
                    engine::Mesh3d{meshes.add(build_water_mesh())},
                    engine::CustomMaterial3d{assets.water_material}, engine::Transform{});

@@ -1,11 +1,11 @@
 #pragma once
 // The sea: one translucent surface at height 0 over every 2 x 2-tile square that dips below it, and an
 // opaque floor 0.85 below covering the same extent.
+#include "engine/asset_data/assets.h"
+#include "engine/asset_data/custom_material.h"
+#include "engine/asset_data/mesh.h"
 #include "engine/assets/asset_server.h"
-#include "engine/assets/assets.h"
 #include "engine/ecs/commands.h"
-#include "engine/render/custom_material.h"
-#include "engine/render/mesh.h"
 
 namespace client {
 

@@ -91,7 +91,8 @@ void init_world_assets(engine::Commands& commands, engine::ResMut<AssetServer> s
     a.rogue_clips = clips(server, "body_rogue", HERO_CLIP_ANIMATIONS);
     a.priest_clips = clips(server, "body_priest", HERO_CLIP_ANIMATIONS);
 
-    for (std::size_t k = 0; k < game::MOB_KIND_COUNT; ++k) a.mob_scenes[k] = scene(server, MOB_MODEL_WORDS[k]);
+    for (std::size_t k = 0; k < game::MOB_KIND_COUNT; ++k)
+        a.mob_scenes[k] = scene(server, MOB_MODEL_WORDS[k]);
     a.vendor_scene = scene(server, "vendor");
     for (const std::string_view key : NPC_MODEL_KEYS) a.npc_scenes.emplace(key, scene(server, key));
 

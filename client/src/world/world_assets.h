@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/anim/animation_clip.h"
+#include "engine/asset_data/animation_clip.h"
+#include "engine/asset_data/custom_material.h"
+#include "engine/asset_data/gltf.h"
+#include "engine/asset_data/material.h"
 #include "engine/assets/asset_server.h"
-#include "engine/assets/gltf.h"
 #include "engine/ecs/system_param.h"
-#include "engine/render/custom_material.h"
-#include "engine/render/material.h"
 #include "map/baked_map.h"
 #include "proto/types.h"
 
@@ -82,7 +82,8 @@ inline constexpr std::array<std::string_view, 9> NPC_MODEL_KEYS = {
 
 // The texture word of each tile kind's terrain material, in TileKind order.
 inline constexpr std::array<std::string_view, TILE_KIND_COUNT> TERRAIN_TEXTURE_WORDS = {
-    "beach", "grass", "path", "desert", "beach", "wood", "deadgrass", "darkmoss", "crag", "ash", "snow", "crypt",
+    "beach",     "grass",    "path", "desert", "beach", "wood",
+    "deadgrass", "darkmoss", "crag", "ash",    "snow",  "crypt",
 };
 
 // The glTF animation numbers of a hero's six clip slots, and of a mob's three.

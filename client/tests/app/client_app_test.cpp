@@ -5,7 +5,7 @@
 
 #include "dev/dev_switches.h"
 #include "engine/assets/asset_plugin.h"
-#include "engine/assets/scene_spawner.h"
+#include "engine/scene/scene_spawner.h"
 #include "engine/time/time.h"
 #include "net/net_client.h"
 #include "state/app_state.h"

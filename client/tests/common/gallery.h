@@ -20,8 +20,8 @@ inline std::filesystem::path gallery_file(std::string_view area, std::string_vie
 }
 
 // Writes RGBA8 pixels (rows top to bottom) as a PNG into the gallery.
-inline void save_to_gallery(std::string_view area, std::string_view name, std::uint32_t width, std::uint32_t height,
-                            std::span<const std::uint8_t> rgba) {
+inline void save_to_gallery(std::string_view area, std::string_view name, std::uint32_t width,
+                            std::uint32_t height, std::span<const std::uint8_t> rgba) {
     std::string error;
     EXPECT_TRUE(engine::write_image_file(gallery_file(area, name), width, height, rgba, error)) << error;
 }

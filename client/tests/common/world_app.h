@@ -10,8 +10,8 @@
 #include "app/client_app.h"
 #include "engine/anim/animation_system.h"
 #include "engine/assets/asset_plugin.h"
-#include "engine/assets/scene_spawner.h"
 #include "engine/render/render_plugin.h"
+#include "engine/scene/scene_spawner.h"
 #include "engine/time/time.h"
 #include "engine/window/window.h"
 #include "engine/window/window_plugin.h"
@@ -93,7 +93,8 @@ struct WorldApp {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         do {
             app.update();
-        } while (world().resource<engine::AssetServer>().busy() && std::chrono::steady_clock::now() < give_up);
+        } while (world().resource<engine::AssetServer>().busy() &&
+                 std::chrono::steady_clock::now() < give_up);
         app.update();
     }
 };

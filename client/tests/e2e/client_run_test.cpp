@@ -67,24 +67,28 @@ struct WorldShot {
     explicit WorldShot(const fs::path& file) {
         const std::string bytes = testing::read_file(file);
         std::string error;
-        EXPECT_TRUE(engine::decode_image({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, image, error))
+        EXPECT_TRUE(engine::decode_image({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                                         image, error))
             << error;
         engine::Transform camera = engine::Transform::from_translation(CAMERA_START);
         camera.look_at(CAMERA_START_TARGET);
-        picture = {image.data, {image.width, image.height},
-                   engine::projection_matrix(engine::PerspectiveProjection{},
-                                             static_cast<float>(image.width) / static_cast<float>(image.height)) *
-                       glm::inverse(camera.compute_matrix())};
+        picture = {
+            image.data,
+            {image.width, image.height},
+            engine::projection_matrix(engine::PerspectiveProjection{},
+                                      static_cast<float>(image.width) / static_cast<float>(image.height)) *
+                glm::inverse(camera.compute_matrix())};
     }
 
-    // The share of the tiles seen in town and around it, of the kinds asked for and far from props, houses, the
-    // chest and the fire, whose pixel the colour test accepts; and how many were looked at.
+    // The share of the tiles seen in town and around it, of the kinds asked for and far from props, houses,
+    // the chest and the fire, whose pixel the colour test accepts; and how many were looked at.
     std::pair<double, int> share(bool (*kind_wanted)(int32_t, int32_t), bool (*colour)(testing::Rgb)) const {
         int seen = 0, passed = 0;
         for (int32_t z = 470; z < 540; ++z) {
             for (int32_t x = 130; x < 200; ++x) {
                 if (!kind_wanted(x, z) || busy(x, z)) continue;
-                const glm::vec3 at(x + 0.5f, std::max(game::ground_height(x + 0.5f, z + 0.5f), 0.0f), z + 0.5f);
+                const glm::vec3 at(x + 0.5f, std::max(game::ground_height(x + 0.5f, z + 0.5f), 0.0f),
+                                   z + 0.5f);
                 const auto pixel = picture.pixel_of(at);
                 if (!pixel) continue;
                 ++seen;
@@ -120,9 +124,9 @@ TEST(ClientRun, auto_login_screenshot_and_timed_exit) {
                                        ClientMessage(ClientMessage::SelectCharacter{"Prof"})));
 
     const std::string log = client.log_file();
-    EXPECT_THAT(log, ::testing::StartsWith("VezezodOvad client build C121S57 starting\nexe_dir: " +
-                                           client.dir.path.string() + "\nasset_dir: " +
-                                           (client.dir / "assets").string() + "\nplatform: linux x86_64\n"));
+    EXPECT_THAT(log, ::testing::StartsWith(
+                         "VezezodOvad client build C121S57 starting\nexe_dir: " + client.dir.path.string() +
+                         "\nasset_dir: " + (client.dir / "assets").string() + "\nplatform: linux x86_64\n"));
     EXPECT_THAT(
         log,
         HasSubstr("Z  INFO system{name=\"client::auto_connect\"}: client::dev: [dev] auto-connecting to "));

@@ -8,7 +8,7 @@
 
 #include "common/temp_dir.h"
 #include "engine/assets/asset_plugin.h"
-#include "engine/assets/scene_spawner.h"
+#include "engine/scene/scene_spawner.h"
 #include "map/island_map.h"
 #include "state/app_state.h"
 #include "world/game_entity.h"
@@ -22,15 +22,18 @@ TEST(Campfire, a_flame_is_a_cone_of_seven_rings_ending_in_a_point) {
     ASSERT_EQ(flame.positions.size(), 84u);
     const auto& idx = std::get<std::vector<uint32_t>>(flame.indices);
     EXPECT_EQ(idx.size(), 144u * 3u);
-    EXPECT_EQ(std::vector<uint32_t>(idx.begin(), idx.begin() + 6), (std::vector<uint32_t>{0, 1, 12, 1, 13, 12}));
-    EXPECT_EQ(std::vector<uint32_t>(idx.begin() + 66, idx.begin() + 72), (std::vector<uint32_t>{11, 0, 23, 0, 12, 23}))
+    EXPECT_EQ(std::vector<uint32_t>(idx.begin(), idx.begin() + 6),
+              (std::vector<uint32_t>{0, 1, 12, 1, 13, 12}));
+    EXPECT_EQ(std::vector<uint32_t>(idx.begin() + 66, idx.begin() + 72),
+              (std::vector<uint32_t>{11, 0, 23, 0, 12, 23}))
         << "the ring closes without a seam vertex";
     float widest = 0.0f;
     for (std::size_t i = 0; i < 84; ++i) {
         const glm::vec3 p = flame.positions[i];
         const std::size_t ring = i / 12, around = i % 12;
         EXPECT_NEAR(p.y, 1.15f * static_cast<float>(ring) / 6.0f, 1e-6f);
-        EXPECT_EQ(flame.uv0[i], glm::vec2(static_cast<float>(around) / 12.0f, static_cast<float>(ring) / 6.0f));
+        EXPECT_EQ(flame.uv0[i],
+                  glm::vec2(static_cast<float>(around) / 12.0f, static_cast<float>(ring) / 6.0f));
         const float radius = std::hypot(p.x, p.z);
         if (ring == 0) {
             EXPECT_NEAR(radius, 0.34f, 1e-6f);
@@ -74,10 +77,12 @@ TEST(Campfire, entering_the_world_lights_the_fire_with_two_flames_a_light_and_si
     engine::World& world = f.world();
     const float h = game::ground_height(160.0f, 498.0f);
     const glm::vec3 c(160.0f, h, 498.0f);
-    const std::size_t models = world.query<engine::Entity, engine::With<engine::SceneRoot>, engine::With<GameEntity>>().count();
+    const std::size_t models =
+        world.query<engine::Entity, engine::With<engine::SceneRoot>, engine::With<GameEntity>>().count();
     EXPECT_EQ(models, 1u);
     std::vector<float> flame_heights;
-    for (auto [transform, material] : world.query<const engine::Transform&, const engine::CustomMaterial3d&>()) {
+    for (auto [transform, material] :
+         world.query<const engine::Transform&, const engine::CustomMaterial3d&>()) {
         flame_heights.push_back(transform.translation.y - h);
         const auto& m = testing::asset<engine::CustomMaterial>(world, material.handle);
         EXPECT_EQ(m.alpha_mode, engine::AlphaMode::Blend);
@@ -88,12 +93,13 @@ TEST(Campfire, entering_the_world_lights_the_fire_with_two_flames_a_light_and_si
     EXPECT_NEAR(flame_heights[0], 0.08f, 1e-4f);
     EXPECT_NEAR(flame_heights[1], 0.1f, 1e-4f);
 
-    auto [light, light_at] = world.query<const engine::PointLight&, const engine::Transform&,
-                                         engine::With<FireLight>>().single();
+    auto [light, light_at] =
+        world.query<const engine::PointLight&, const engine::Transform&, engine::With<FireLight>>().single();
     EXPECT_EQ(light.range, 14.0f);
     EXPECT_EQ(light.color, engine::Color::srgb(1.0f, 0.55f, 0.18f));
     EXPECT_EQ(light_at.translation, c + glm::vec3(0, 1.1f, 0));
-    const std::size_t embers = world.query<engine::Entity, engine::With<Ember>, engine::With<GameEntity>>().count();
+    const std::size_t embers =
+        world.query<engine::Entity, engine::With<Ember>, engine::With<GameEntity>>().count();
     EXPECT_EQ(embers, 6u);
 }
 
@@ -116,14 +122,17 @@ TEST(Campfire, embers_rise_wrap_and_fade_and_one_without_material_still_moves) {
     const engine::Transform& top_at = testing::component<engine::Transform>(world, embers[0]);
     EXPECT_NEAR(top_at.scale.x, 0.3f, 1e-6f);
     EXPECT_NEAR(top_at.translation.y, h + 0.35f + 1.7f, 1e-4f);
-    EXPECT_EQ(testing::asset<engine::StandardMaterial>(world, testing::component<engine::MeshMaterial3d>(world, embers[0]).handle)
+    EXPECT_EQ(testing::asset<engine::StandardMaterial>(
+                  world, testing::component<engine::MeshMaterial3d>(world, embers[0]).handle)
                   .base_color.linear.a,
               0.0f);
     EXPECT_NEAR(testing::component<Ember>(world, embers[1]).life, 0.1f, 1e-6f);
-    EXPECT_NEAR(testing::component<engine::Transform>(world, embers[2]).translation.y, h + 0.35f + 1.7f * 0.2f, 1e-4f);
+    EXPECT_NEAR(testing::component<engine::Transform>(world, embers[2]).translation.y,
+                h + 0.35f + 1.7f * 0.2f, 1e-4f);
 
     const double t = world.resource<engine::Time>().elapsed;
-    const engine::PointLight& light = world.query<const engine::PointLight&, engine::With<FireLight>>().single();
+    const engine::PointLight& light =
+        world.query<const engine::PointLight&, engine::With<FireLight>>().single();
     EXPECT_EQ(light.intensity, campfire_flicker(t));
 }
 

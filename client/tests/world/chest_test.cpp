@@ -26,11 +26,12 @@ struct SpawnedChest {
         root = app.world().query<engine::Entity, engine::With<EntityId>>().single();
     }
     const engine::Mesh& mesh_of(engine::Entity e) {
-        return testing::asset<engine::Mesh>(app.world(), testing::component<engine::Mesh3d>(app.world(), e).handle);
+        return testing::asset<engine::Mesh>(app.world(),
+                                            testing::component<engine::Mesh3d>(app.world(), e).handle);
     }
     const engine::StandardMaterial& material_of(engine::Entity e) {
-        return testing::asset<engine::StandardMaterial>(app.world(),
-                                                        testing::component<engine::MeshMaterial3d>(app.world(), e).handle);
+        return testing::asset<engine::StandardMaterial>(
+            app.world(), testing::component<engine::MeshMaterial3d>(app.world(), e).handle);
     }
 };
 
@@ -46,8 +47,9 @@ TEST(SharedChest, stands_on_the_ground_in_town_and_is_pickable_as_the_chest) {
 
     // The feet: the lowest boxes span 0 to 0.1 above the ground.
     const engine::Entity foot = (testing::component<engine::Children>(world, chest.root))[0];
-    const engine::Aabb box = engine::transform_aabb(engine::compute_aabb(chest.mesh_of(foot)),
-                                                    testing::component<engine::Transform>(world, foot).compute_matrix());
+    const engine::Aabb box =
+        engine::transform_aabb(engine::compute_aabb(chest.mesh_of(foot)),
+                               testing::component<engine::Transform>(world, foot).compute_matrix());
     EXPECT_NEAR(box.min.y, 0.0f, 1e-6f);
     EXPECT_NEAR(box.max.y, 0.1f, 1e-6f);
 }
@@ -58,10 +60,12 @@ TEST(SharedChest, eleven_parts_each_with_its_own_material_and_a_shared_outline_7
     const engine::Children& parts = testing::component<engine::Children>(world, chest.root);
     ASSERT_EQ(parts.size(), 22u);
     std::set<uint64_t> part_materials;
-    const engine::Handle<engine::StandardMaterial> outline = testing::component<engine::MeshMaterial3d>(world, parts[1]).handle;
+    const engine::Handle<engine::StandardMaterial> outline =
+        testing::component<engine::MeshMaterial3d>(world, parts[1]).handle;
     for (std::size_t i = 0; i < 22; i += 2) {
         const engine::Entity part = parts[i], rim = parts[i + 1];
-        EXPECT_EQ(testing::component<engine::Transform>(world, part).translation, testing::component<engine::Transform>(world, rim).translation);
+        EXPECT_EQ(testing::component<engine::Transform>(world, part).translation,
+                  testing::component<engine::Transform>(world, rim).translation);
         const glm::vec3 size = engine::compute_aabb(chest.mesh_of(part)).max * 2.0f;
         const glm::vec3 rim_size = engine::compute_aabb(chest.mesh_of(rim)).max * 2.0f;
         EXPECT_NEAR(glm::distance(rim_size, size * 1.07f), 0.0f, 1e-5f) << "part " << i / 2;

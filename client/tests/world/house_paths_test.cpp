@@ -52,7 +52,8 @@ TEST(PavedTiles, every_plot_tile_on_land_is_paved_once) {
 
     // At the map's corner the ring outside the map is never paved.
     const std::set<Tile> corner = paved_tiles(std::vector{house(0, 0)});
-    for (const Tile& t : corner) EXPECT_TRUE(game::tile_in_grid(t.first, t.second) && land(t.first, t.second));
+    for (const Tile& t : corner)
+        EXPECT_TRUE(game::tile_in_grid(t.first, t.second) && land(t.first, t.second));
 }
 
 TEST(PavedTiles, plot_tiles_on_water_stay_water) {
@@ -96,7 +97,10 @@ struct PathsWorld {
             const TileSet paved_set(w.world().resource<PavedTiles>().tiles.begin(),
                                     w.world().resource<PavedTiles>().tiles.end());
             for (std::size_t k = 0; k < 12; ++k)
-                kinds += build_chunk_mesh(chunk.first, chunk.second, static_cast<game::TileKind>(k), paved_set) ? 1 : 0;
+                kinds +=
+                    build_chunk_mesh(chunk.first, chunk.second, static_cast<game::TileKind>(k), paved_set)
+                        ? 1
+                        : 0;
             EXPECT_EQ(now.at(chunk).size(), kinds);
         }
         return rebuilt;

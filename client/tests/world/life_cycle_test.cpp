@@ -26,7 +26,8 @@ using testing::WorldApp;
 
 std::size_t meshes_in_chunk(int32_t cx, int32_t cz) {
     std::size_t n = 0;
-    for (std::size_t k = 0; k < 12; ++k) n += build_chunk_mesh(cx, cz, static_cast<game::TileKind>(k), {}) ? 1 : 0;
+    for (std::size_t k = 0; k < 12; ++k)
+        n += build_chunk_mesh(cx, cz, static_cast<game::TileKind>(k), {}) ? 1 : 0;
     return n;
 }
 
@@ -43,7 +44,8 @@ TEST(WorldLifeCycle, entering_builds_sun_ambient_terrain_water_and_sea_floor) {
     EXPECT_EQ(sun.illuminance, 12000.0f);
     EXPECT_TRUE(sun.shadows_enabled);
     EXPECT_EQ(cascade.maximum_distance, 90.0f);
-    const glm::quat want = glm::angleAxis(-0.6f, glm::vec3(0, 1, 0)) * glm::angleAxis(-0.9f, glm::vec3(1, 0, 0));
+    const glm::quat want =
+        glm::angleAxis(-0.6f, glm::vec3(0, 1, 0)) * glm::angleAxis(-0.9f, glm::vec3(1, 0, 0));
     EXPECT_NEAR(glm::distance(transform.forward(), want * glm::vec3(0, 0, -1)), 0.0f, 1e-6f);
     const auto& ambient = world.resource<engine::AmbientLight>();
     EXPECT_EQ(ambient.brightness, 320.0f);
@@ -59,8 +61,9 @@ TEST(WorldLifeCycle, entering_builds_sun_ambient_terrain_water_and_sea_floor) {
         EXPECT_LE(n, 12u);
     }
 
-    auto water = world.query<engine::Has<engine::NotShadowCaster>, engine::Has<engine::NotShadowReceiver>,
-                             const engine::CustomMaterial3d&, engine::With<WaterSurface>, engine::With<GameEntity>>();
+    auto water =
+        world.query<engine::Has<engine::NotShadowCaster>, engine::Has<engine::NotShadowReceiver>,
+                    const engine::CustomMaterial3d&, engine::With<WaterSurface>, engine::With<GameEntity>>();
     ASSERT_EQ(water.count(), 1u);
     const auto [no_cast, no_receive, water_material] = water.single();
     EXPECT_TRUE(no_cast && no_receive) << "water neither casts nor receives shadows";
@@ -85,8 +88,8 @@ void dirty_the_stay(engine::World& world) {
     world.resource_mut<CameraZoom>().value = 1.6f;
     world.resource_mut<MoveInput>().direction = {1, 0};
     world.resource_mut<PavedTiles>().tiles = {{1, 2}};
-    world.resource_mut<PlacingDeed>() = PlacingDeed{world.spawn(GameEntity{}), std::nullopt,
-                                                    game::HouseKind::Chapel, true, true, true};
+    world.resource_mut<PlacingDeed>() =
+        PlacingDeed{world.spawn(GameEntity{}), std::nullopt, game::HouseKind::Chapel, true, true, true};
     world.resource_mut<WorldLabels>().labels[EntityId(EntityId::Mob{4})] = world.spawn(GameEntity{});
     world.resource_mut<SelectedHouse>().tile = {{150, 490}};
     world.resource_mut<AdminState>() = AdminState{2, 2};

@@ -22,7 +22,8 @@ TEST(MeshParts, push_places_positions_turns_normals_and_offsets_indices) {
     m.normals = {{0, 0, 2}, {0, 0, 1}, {0, 0, 1}};
     m.uv0 = {{0.5f, 0.25f}, {1, 0}, {0, 1}};
     m.indices = std::vector<uint16_t>{2, 1, 0};
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), {10, 0, 0}) * glm::scale(glm::mat4(1.0f), {2, 2, 1}) *
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), {10, 0, 0}) *
+                            glm::scale(glm::mat4(1.0f), {2, 2, 1}) *
                             glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0, 1, 0});
     parts.push(m, world, glm::inverseTranspose(glm::mat3(world)));
 
@@ -43,20 +44,43 @@ TEST(MeshParts, missing_attributes_get_their_defaults) {
         std::vector<uint32_t> indices;
     };
     const Case cases[] = {
-        {"no normals, uvs or indices: a plain triangle list facing up", [](engine::Mesh&) {}, 3, {0, 1, 0}, {0, 0},
+        {"no normals, uvs or indices: a plain triangle list facing up",
+         [](engine::Mesh&) {},
+         3,
+         {0, 1, 0},
+         {0, 0},
          {0, 1, 2}},
         {"normals of another length count as missing",
-         [](engine::Mesh& m) { m.normals = {{1, 0, 0}}; }, 3, {0, 1, 0}, {0, 0}, {0, 1, 2}},
-        {"a zero normal faces up", [](engine::Mesh& m) { m.normals.assign(3, glm::vec3(0)); }, 3, {0, 1, 0},
-         {0, 0}, {0, 1, 2}},
-        {"32-bit indices", [](engine::Mesh& m) { m.indices = std::vector<uint32_t>{1, 2, 0}; }, 3, {0, 1, 0},
-         {0, 0}, {1, 2, 0}},
+         [](engine::Mesh& m) {
+             m.normals = {{1, 0, 0}};
+         },
+         3,
+         {0, 1, 0},
+         {0, 0},
+         {0, 1, 2}},
+        {"a zero normal faces up",
+         [](engine::Mesh& m) { m.normals.assign(3, glm::vec3(0)); },
+         3,
+         {0, 1, 0},
+         {0, 0},
+         {0, 1, 2}},
+        {"32-bit indices",
+         [](engine::Mesh& m) {
+             m.indices = std::vector<uint32_t>{1, 2, 0};
+         },
+         3,
+         {0, 1, 0},
+         {0, 0},
+         {1, 2, 0}},
         {"no positions: nothing at all",
          [](engine::Mesh& m) {
              m.positions.clear();
              m.indices = std::vector<uint32_t>{0, 1, 2};
          },
-         0, {}, {}, {}},
+         0,
+         {},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         engine::Mesh m = triangle();

@@ -6,8 +6,8 @@
 
 #include "common/temp_dir.h"
 #include "common/world_app.h"
-#include "engine/assets/scene_spawner.h"
 #include "engine/log/log.h"
+#include "engine/scene/scene_spawner.h"
 #include "world/campfire.h"
 #include "world/game_entity.h"
 #include "world/props.h"
@@ -24,7 +24,8 @@ void link_pack_without(const fs::path& to, const std::vector<std::string>& left_
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
         if (!entry.is_regular_file()) continue;
         const fs::path relative = fs::relative(entry.path(), from);
-        if (std::find(left_out.begin(), left_out.end(), relative.generic_string()) != left_out.end()) continue;
+        if (std::find(left_out.begin(), left_out.end(), relative.generic_string()) != left_out.end())
+            continue;
         fs::create_directories((to / relative).parent_path());
         fs::create_symlink(entry.path(), to / relative);
     }
@@ -69,7 +70,8 @@ TEST(MissingAssets, a_missing_model_and_shader_are_logged_once_and_left_undrawn)
     EXPECT_EQ(errors.count("campfire.glb"), 1u);
     EXPECT_EQ(errors.count("water.frag"), 1u);
     // The campfire's model never spawns, but its flames and light burn; the water is not drawn; the rest is.
-    for (auto [root, instance] : world.query<const engine::SceneRoot&, engine::Has<engine::SceneInstance>>()) {
+    for (auto [root, instance] :
+         world.query<const engine::SceneRoot&, engine::Has<engine::SceneInstance>>()) {
         (void)root;
         EXPECT_FALSE(instance);
     }

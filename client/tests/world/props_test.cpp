@@ -79,7 +79,8 @@ Tile tree_among_others(int32_t from_x = 0) {
             const Tile r = region_of({x, z});
             int props = 0;
             for (int32_t rz = r.second * 32; rz < r.second * 32 + 32; ++rz) {
-                for (int32_t rx = r.first * 32; rx < r.first * 32 + 32; ++rx) props += game::prop_at(rx, rz) ? 1 : 0;
+                for (int32_t rx = r.first * 32; rx < r.first * 32 + 32; ++rx)
+                    props += game::prop_at(rx, rz) ? 1 : 0;
             }
             if (props >= 3) return {x, z};
         }
@@ -121,7 +122,8 @@ struct PropApp {
         for (auto [e, props] : world().query<engine::Entity, const MergedProps&>())
             out[{props.region_x, props.region_z}].push_back(e);
         for (auto& [region, ids] : out) {
-            std::sort(ids.begin(), ids.end(), [](engine::Entity a, engine::Entity b) { return a.to_bits() < b.to_bits(); });
+            std::sort(ids.begin(), ids.end(),
+                      [](engine::Entity a, engine::Entity b) { return a.to_bits() < b.to_bits(); });
         }
         return out;
     }
@@ -131,7 +133,8 @@ struct PropApp {
         const auto& meshes = world().resource<engine::Assets<engine::Mesh>>();
         for (auto [props, mesh] : world().query<const MergedProps&, const engine::Mesh3d&>()) {
             const engine::Mesh* m = meshes.get(mesh.handle);
-            if (m && props.region_x == region.first && props.region_z == region.second) n += m->positions.size();
+            if (m && props.region_x == region.first && props.region_z == region.second)
+                n += m->positions.size();
         }
         return n;
     }
@@ -165,7 +168,8 @@ TEST(PropBaking, a_region_merges_each_material_of_its_props_in_world_coordinates
     PartsMap parts;
     EXPECT_TRUE(bake_region(region.first, region.second, tree, rock, {}, {}, parts));
     ASSERT_TRUE(parts.contains(p.tree_files.material));
-    ASSERT_TRUE(parts.contains(Handle<engine::StandardMaterial>{})) << "primitives without a material together";
+    ASSERT_TRUE(parts.contains(Handle<engine::StandardMaterial>{}))
+        << "primitives without a material together";
     std::size_t trees = 0, rocks = 0;
     for (int32_t z = region.second * 32; z < region.second * 32 + 32; ++z) {
         for (int32_t x = region.first * 32; x < region.first * 32 + 32; ++x) {
@@ -180,7 +184,8 @@ TEST(PropBaking, a_region_merges_each_material_of_its_props_in_world_coordinates
     // The first tree: its model's first vertex of the lifted child is placed by the tile's matrix.
     const glm::vec3 want = glm::vec3(prop_matrix(t.first, t.second) * glm::vec4(0, 1, 0, 1));
     const auto& top = parts[{}].positions;
-    EXPECT_TRUE(std::any_of(top.begin(), top.end(), [&](glm::vec3 v) { return glm::distance(v, want) < 1e-4f; }));
+    EXPECT_TRUE(
+        std::any_of(top.begin(), top.end(), [&](glm::vec3 v) { return glm::distance(v, want) < 1e-4f; }));
     for (const glm::vec3& n : parts[{}].normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
 }
 
@@ -292,9 +297,11 @@ TEST(MergeProps, a_house_clears_props_off_its_whole_plot_across_a_region_border)
     std::optional<game::HouseSnapshot> house;
     for (int32_t z = 1; z < game::MAP_HEIGHT - 4 && !house; ++z) {
         for (const int32_t x : {32, 64, 96, 128, 160}) {
-            const game::Footprint fp = game::house_footprint_of(game::HouseKind::House, game::HouseFacing::South, x, z);
+            const game::Footprint fp =
+                game::house_footprint_of(game::HouseKind::House, game::HouseFacing::South, x, z);
             int props_west = 0, props_east = 0;
-            for (const auto& t : game::house_ring(fp)) (t.x < x ? props_west : props_east) += game::prop_at(t.x, t.y) ? 1 : 0;
+            for (const auto& t : game::house_ring(fp))
+                (t.x < x ? props_west : props_east) += game::prop_at(t.x, t.y) ? 1 : 0;
             for (const auto& t : game::house_footprint(fp)) props_east += game::prop_at(t.x, t.y) ? 1 : 0;
             if (props_west > 0 && props_east > 0) {
                 house = game::HouseSnapshot{x, z, game::HouseKind::House, game::HouseFacing::South, "a", "a"};

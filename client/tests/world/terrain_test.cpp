@@ -65,7 +65,8 @@ TEST(TerrainChunk, a_tile_quad_has_the_map_corner_heights_and_faces_up) {
     const auto& idx = indices_of(*mesh);
     const auto first = static_cast<std::size_t>(std::find(idx.begin(), idx.end(), *v) - idx.begin());
     const auto l = static_cast<uint32_t>(*v);
-    EXPECT_EQ(std::vector<uint32_t>(idx.begin() + static_cast<long>(first), idx.begin() + static_cast<long>(first) + 6),
+    EXPECT_EQ(std::vector<uint32_t>(idx.begin() + static_cast<long>(first),
+                                    idx.begin() + static_cast<long>(first) + 6),
               (std::vector<uint32_t>{l, l + 2, l + 1, l, l + 3, l + 2}));
     const glm::vec3 a = mesh->positions[idx[first]], b = mesh->positions[idx[first + 1]],
                     c = mesh->positions[idx[first + 2]];
@@ -118,9 +119,11 @@ TEST(TerrainChunk, ground_textures_turn_by_the_tile_quarter_turns) {
         const auto mesh = mesh_of_tile(c.tile, kind);
         const auto v = quad_of(*mesh, c.tile.first, c.tile.second);
         ASSERT_TRUE(v);
-        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(mesh->uv0[*v + k], c.uvs[k]) << c.tile.first << "," << k;
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(mesh->uv0[*v + k], c.uvs[k]) << c.tile.first << "," << k;
     }
-    EXPECT_EQ(tile_quarter_turns(64, 0), tile_quarter_turns(0, 0)) << "the chunk origin never changes the turn";
+    EXPECT_EQ(tile_quarter_turns(64, 0), tile_quarter_turns(0, 0))
+        << "the chunk origin never changes the turn";
     EXPECT_EQ(tile_quarter_turns(5, 2), 3);
 }
 
@@ -175,8 +178,8 @@ TEST(TerrainChunk, a_plank_edge_facing_water_gets_two_posts_and_a_rail) {
         const float t_along = post == 0 ? 0.33333334f : 0.6666667f;
         const float g = ha + (hb - ha) * t_along;
         const float mx = fx + t_along;
-        expect_box(box_of(*mesh, *v + 4 + 24 * static_cast<std::size_t>(post)), {mx - 0.04f, g - 0.04f, fz - 0.04f},
-                   {mx + 0.04f, top, fz + 0.04f}, "post");
+        expect_box(box_of(*mesh, *v + 4 + 24 * static_cast<std::size_t>(post)),
+                   {mx - 0.04f, g - 0.04f, fz - 0.04f}, {mx + 0.04f, top, fz + 0.04f}, "post");
     }
     expect_box(box_of(*mesh, *v + 52), {fx, top - 0.1f, fz - 0.035f}, {fx + 1.0f, top, fz + 0.035f}, "rail");
 }
@@ -230,7 +233,8 @@ Counts expected_counts(int32_t cx, int32_t cz, TileKind kind) {
 }
 
 TEST(TerrainChunk, a_whole_chunk_has_the_vertices_and_triangles_its_tiles_give) {
-    const Tile plank = *find_tile([](int32_t x, int32_t z) { return game::tile_kind(x, z) == TileKind::Wood; });
+    const Tile plank =
+        *find_tile([](int32_t x, int32_t z) { return game::tile_kind(x, z) == TileKind::Wood; });
     const Tile chunk = chunk_of(plank);
     Counts total_want, total_got;
     for (std::size_t k = 0; k < 12; ++k) {
@@ -252,7 +256,8 @@ TEST(TerrainChunk, a_whole_chunk_has_the_vertices_and_triangles_its_tiles_give) 
 }
 
 TEST(TerrainChunk, paved_tiles_join_the_path_mesh_and_leave_their_own) {
-    const Tile grass = *find_tile([](int32_t x, int32_t z) { return game::tile_kind(x, z) == TileKind::Grass; });
+    const Tile grass =
+        *find_tile([](int32_t x, int32_t z) { return game::tile_kind(x, z) == TileKind::Grass; });
     const Tile plank = *find_tile([](int32_t x, int32_t z) {
         return game::tile_kind(x, z) == TileKind::Wood && game::tile_kind(x, z - 1) == TileKind::Water;
     });
@@ -266,8 +271,10 @@ TEST(TerrainChunk, paved_tiles_join_the_path_mesh_and_leave_their_own) {
         const auto v = quad_of(*path, t.first, t.second);
         ASSERT_TRUE(v);
         const int32_t r = tile_quarter_turns(t.first, t.second);
-        const std::array<glm::vec2, 4> corners = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
-        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(path->uv0[*v + k], corners[(static_cast<std::size_t>(r) + k) % 4]);
+        const std::array<glm::vec2, 4> corners = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1),
+                                                  glm::vec2(0, 1)};
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(path->uv0[*v + k], corners[(static_cast<std::size_t>(r) + k) % 4]);
         const auto unpaved_path = mesh_of_tile(t, TileKind::Path);
         const std::size_t before = unpaved_path ? unpaved_path->positions.size() : 0;
         EXPECT_EQ(path->positions.size(), before + 4) << "a quad and no railing";

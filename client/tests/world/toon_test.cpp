@@ -31,7 +31,9 @@ struct ToonApp {
     engine::Handle<StandardMaterial> add(StandardMaterial m) {
         return world().resource_mut<engine::Assets<StandardMaterial>>().add(m);
     }
-    engine::Entity spawn(const engine::Handle<StandardMaterial>& m) { return world().spawn(engine::MeshMaterial3d{m}); }
+    engine::Entity spawn(const engine::Handle<StandardMaterial>& m) {
+        return world().spawn(engine::MeshMaterial3d{m});
+    }
     bool converted(engine::Entity e) {
         return world().get<engine::ExtendedMaterial3d>(e) && !world().get<engine::MeshMaterial3d>(e);
     }
@@ -76,12 +78,15 @@ TEST(Toonify, entities_sharing_a_material_share_one_toon_material) {
     const std::size_t before = t.world().resource<engine::Assets<engine::ExtendedMaterial>>().size();
     t.app.update();
     EXPECT_EQ(t.world().resource<engine::Assets<engine::ExtendedMaterial>>().size(), before + 1);
-    EXPECT_EQ(testing::component<engine::ExtendedMaterial3d>(t.world(), a).handle, testing::component<engine::ExtendedMaterial3d>(t.world(), b).handle);
+    EXPECT_EQ(testing::component<engine::ExtendedMaterial3d>(t.world(), a).handle,
+              testing::component<engine::ExtendedMaterial3d>(t.world(), b).handle);
     // Later changes of the source do not reach the copy.
-    t.world().resource_mut<engine::Assets<StandardMaterial>>().get_mut(shared)->base_color = engine::Color::black();
+    t.world().resource_mut<engine::Assets<StandardMaterial>>().get_mut(shared)->base_color =
+        engine::Color::black();
     const engine::Entity c = t.spawn(shared);
     t.app.update();
-    EXPECT_EQ(testing::component<engine::ExtendedMaterial3d>(t.world(), c).handle, testing::component<engine::ExtendedMaterial3d>(t.world(), a).handle);
+    EXPECT_EQ(testing::component<engine::ExtendedMaterial3d>(t.world(), c).handle,
+              testing::component<engine::ExtendedMaterial3d>(t.world(), a).handle);
 }
 
 TEST(Toonify, a_material_still_loading_waits_and_front_end_screens_keep_standard_shading) {

@@ -45,8 +45,8 @@ TEST(Water, a_square_gets_water_when_any_of_its_nine_vertices_is_low) {
     // That square is full and flat at height 0.
     const std::size_t v = squares.at(*one_low);
     const float x = static_cast<float>(one_low->first), z = static_cast<float>(one_low->second);
-    const std::array<glm::vec3, 4> corners = {glm::vec3(x, 0, z), glm::vec3(x + 2, 0, z), glm::vec3(x + 2, 0, z + 2),
-                                              glm::vec3(x, 0, z + 2)};
+    const std::array<glm::vec3, 4> corners = {glm::vec3(x, 0, z), glm::vec3(x + 2, 0, z),
+                                              glm::vec3(x + 2, 0, z + 2), glm::vec3(x, 0, z + 2)};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(mesh.positions[v + k], corners[k]);
         EXPECT_EQ(mesh.normals[v + k], glm::vec3(0, 1, 0));
@@ -58,7 +58,8 @@ TEST(Water, a_square_gets_water_when_any_of_its_nine_vertices_is_low) {
 TEST(Water, texture_coordinates_repeat_every_seven_units_and_triangles_face_up) {
     const engine::Mesh mesh = build_water_mesh();
     for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
-        ASSERT_EQ(mesh.uv0[v], glm::vec2(mesh.positions[v].x * 0.14285715f, mesh.positions[v].z * 0.14285715f));
+        ASSERT_EQ(mesh.uv0[v],
+                  glm::vec2(mesh.positions[v].x * 0.14285715f, mesh.positions[v].z * 0.14285715f));
     }
     const auto squares = squares_of(mesh);
     if (squares.contains({0, 0})) {
@@ -73,8 +74,9 @@ TEST(Water, texture_coordinates_repeat_every_seven_units_and_triangles_face_up) 
 
 TEST(Water, the_sea_floor_lies_085_below_over_the_whole_extent) {
     const engine::Mesh floor = build_sea_floor_mesh();
-    EXPECT_EQ(floor.positions, (std::vector<glm::vec3>{{-12, -0.85f, -12}, {332, -0.85f, -12}, {332, -0.85f, 588},
-                                                       {-12, -0.85f, 588}}));
+    EXPECT_EQ(floor.positions,
+              (std::vector<glm::vec3>{
+                  {-12, -0.85f, -12}, {332, -0.85f, -12}, {332, -0.85f, 588}, {-12, -0.85f, 588}}));
     EXPECT_EQ(floor.uv0, std::vector<glm::vec2>(4, glm::vec2(0)));
     EXPECT_EQ(floor.normals, std::vector<glm::vec3>(4, glm::vec3(0, 1, 0)));
     EXPECT_EQ(std::get<std::vector<uint32_t>>(floor.indices), (std::vector<uint32_t>{0, 2, 1, 0, 3, 2}));

@@ -18,9 +18,9 @@ TEST(WorldAssets, hero_for_gives_priest_and_rogue_exactly_and_the_warrior_otherw
         const HeroClips& clips;
     };
     const Case cases[] = {
-        {"Priest", a.body_priest_scene, a.priest_clips}, {"Rogue", a.body_rogue_scene, a.rogue_clips},
+        {"Priest", a.body_priest_scene, a.priest_clips},    {"Rogue", a.body_rogue_scene, a.rogue_clips},
         {"Warrior", a.body_warrior_scene, a.warrior_clips}, {"priest", a.body_warrior_scene, a.warrior_clips},
-        {"Rogue ", a.body_warrior_scene, a.warrior_clips}, {"", a.body_warrior_scene, a.warrior_clips},
+        {"Rogue ", a.body_warrior_scene, a.warrior_clips},  {"", a.body_warrior_scene, a.warrior_clips},
     };
     for (const Case& c : cases) {
         const HeroAssets hero = a.hero_for(c.class_name);
@@ -41,13 +41,15 @@ TEST(WorldAssets, clips_come_in_slot_order_and_scenes_from_their_model_words) {
         return out;
     };
     // Slot 0 walks (animation 5), slot 1 attacks (animation 0), slot 2 stands (animation 2), ...
-    const std::vector<std::string> hero = {"walk", "attack", "idle", "seated", "attack_two_handed", "idle_two_handed"};
+    const std::vector<std::string> hero = {"walk",           "attack", "idle", "seated", "attack_two_handed",
+                                           "idle_two_handed"};
     EXPECT_EQ(names(a.warrior_clips), hero);
     EXPECT_EQ(names(a.priest_clips), hero);
     EXPECT_EQ(names(a.mob_clips[0]), (std::vector<std::string>{"walk", "attack", "idle"}));
 
     auto& server = world.resource_mut<engine::AssetServer>();
-    EXPECT_EQ(a.mob_scene_for(game::MobKind::Skeleton), server.load<engine::Scene>("models/skeleton.glb#Scene0"));
+    EXPECT_EQ(a.mob_scene_for(game::MobKind::Skeleton),
+              server.load<engine::Scene>("models/skeleton.glb#Scene0"));
     EXPECT_EQ(a.mob_scene_for(game::MobKind::Lich), server.load<engine::Scene>("models/lich.glb#Scene0"));
     EXPECT_EQ(a.npc_scenes.size(), 9u);
     EXPECT_EQ(a.npc_scenes.at("vendor_plate"), server.load<engine::Scene>("models/vendor_plate.glb#Scene0"));
@@ -65,7 +67,8 @@ TEST(WorldAssets, terrain_and_sea_materials_and_their_samplers) {
     };
     const engine::StandardMaterial& under_sea = material(game::TileKind::Water);
     EXPECT_EQ(under_sea.base_color, engine::Color::srgb(0.55f, 0.62f, 0.55f));
-    EXPECT_EQ(under_sea.base_color_texture, server.load<engine::Image>("textures/beach.png")) << "beach, not water";
+    EXPECT_EQ(under_sea.base_color_texture, server.load<engine::Image>("textures/beach.png"))
+        << "beach, not water";
     const engine::StandardMaterial& grass = material(game::TileKind::Grass);
     EXPECT_EQ(grass.base_color, engine::Color::white());
     EXPECT_EQ(grass.perceptual_roughness, 1.0f);
@@ -84,7 +87,8 @@ TEST(WorldAssets, terrain_and_sea_materials_and_their_samplers) {
 
     EXPECT_EQ(testing::asset<engine::StandardMaterial>(world, a.sea_floor_material).base_color,
               engine::Color::srgb(0.16f, 0.32f, 0.42f));
-    const engine::StandardMaterial& ghost = testing::asset<engine::StandardMaterial>(world, a.ghost_invalid_material);
+    const engine::StandardMaterial& ghost =
+        testing::asset<engine::StandardMaterial>(world, a.ghost_invalid_material);
     EXPECT_EQ(ghost.alpha_mode, engine::AlphaMode::Blend);
     EXPECT_EQ(ghost.base_color, engine::Color::srgb(0.95f, 0.2f, 0.15f, 0.35f));
 }

@@ -35,7 +35,8 @@ struct DrawnTown {
         w.load_everything();
         w.go(AppState::Game);
         w.frames(4);
-        auto [camera, transform] = world.query<const engine::Camera&, engine::Transform&, engine::With<GameCamera>>().single();
+        auto [camera, transform] =
+            world.query<const engine::Camera&, engine::Transform&, engine::With<GameCamera>>().single();
         transform = engine::Transform::from_xyz(159.0f, 13.0f, 511.0f);
         transform.look_at({156.0f, 0.0f, 495.5f});
         w.frames(2);
@@ -71,7 +72,8 @@ TEST(WorldPictures, the_town_shows_the_chest_the_campfire_and_a_paved_house_plot
     EXPECT_TRUE(testing::greenish(grass)) << "grass " << grass.r << "," << grass.g << "," << grass.b;
 
     const testing::Rgb chest = town.at(ground(CHEST_X, CHEST_Z) + glm::vec3(0, 0.32f, 0.26f));
-    EXPECT_TRUE(testing::brownish(chest) && chest.r < 170) << "chest " << chest.r << "," << chest.g << "," << chest.b;
+    EXPECT_TRUE(testing::brownish(chest) && chest.r < 170)
+        << "chest " << chest.r << "," << chest.g << "," << chest.b;
     const testing::Rgb flame = town.at(ground(CAMPFIRE_X, CAMPFIRE_Z) + glm::vec3(0, 0.3f, 0));
     EXPECT_GT(flame.r, 200) << "flame " << flame.r << "," << flame.g << "," << flame.b;
     EXPECT_GT(flame.r, flame.b + 80);

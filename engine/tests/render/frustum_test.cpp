@@ -46,14 +46,15 @@ TEST(Frustum, items_are_placed_by_their_matrix_and_skinned_ones_always_count) {
     const GpuMeshHandle box = meshes.insert(GpuMesh{.aabb = cube_at({0, 0, 0})});
     const auto at = [](glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); };
     std::vector<DrawItem> items = {
-        {box, 0, at({0, 0, -10})},             // 0 seen
-        {box, 0, at({0, 0, 10})},              // 1 behind
-        {box, 0, at({0, 0, 10})},              // 2 behind, but skinned
-        {GpuMeshHandle{}, 0, at({0, 0, -10})},  // 3 mesh gone
+        {box, 0, at({0, 0, -10})},                              // 0 seen
+        {box, 0, at({0, 0, 10})},                               // 1 behind
+        {box, 0, at({0, 0, 10})},                               // 2 behind, but skinned
+        {GpuMeshHandle{}, 0, at({0, 0, -10})},                  // 3 mesh gone
         {box, 0, glm::scale(at({-12, 0, -10}), glm::vec3(4))},  // 4 scaled into the view
     };
     items[2].joints = {0, 3};
-    EXPECT_EQ(items_in_view(items, meshes, frustum_of(view_proj())), (std::vector<std::uint8_t>{1, 0, 1, 0, 1}));
+    EXPECT_EQ(items_in_view(items, meshes, frustum_of(view_proj())),
+              (std::vector<std::uint8_t>{1, 0, 1, 0, 1}));
 }
 
 TEST(Frustum, a_view_orders_only_what_it_can_see) {
@@ -63,7 +64,9 @@ TEST(Frustum, a_view_orders_only_what_it_can_see) {
     frame.materials.resize(2);
     frame.materials[1].alpha_mode = AlphaMode::Blend;
     const auto at = [](glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); };
-    frame.items = {{box, 0, at({0, 0, -10})}, {box, 0, at({0, 0, 30})}, {box, 1, at({0, 0, -20})},
+    frame.items = {{box, 0, at({0, 0, -10})},
+                   {box, 0, at({0, 0, 30})},
+                   {box, 1, at({0, 0, -20})},
                    {box, 1, at({500, 0, -20})}};
     frame.cameras.push_back(CameraView{});
     const FramePlan plan = plan_frame(renderer, frame, {64, 64});
