@@ -26,7 +26,9 @@ if(NOT VO_FUZZ)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
   # Header-only libraries without a CMake package of their own.
+  # Include asio as "vo_asio.h": the one wrapper that quiets a warning inside asio's own headers.
   add_library(vo_asio INTERFACE)
+  target_include_directories(vo_asio INTERFACE ${CMAKE_CURRENT_LIST_DIR}/vo_asio)
   target_compile_definitions(vo_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
   target_link_libraries(vo_asio INTERFACE Threads::Threads)
   add_library(vo_backward INTERFACE)

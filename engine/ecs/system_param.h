@@ -42,20 +42,23 @@ class Res {
 };
 
 // Mutable access to a resource. Reaching the value through * or -> on a non-const ResMut marks it
-// changed; read through get() when the system only looks.
+// changed; read through get() when the system only looks. A system that learns only while writing whether
+// anything really changed writes through bypass_change_detection() and then calls set_changed() if so.
 template <class T>
 class ResMut {
   public:
     ResMut(T& value, ResourceSlot& slot, SystemTicks ticks) : value_(&value), slot_(&slot), ticks_(ticks) {}
     T& operator*() {
-        slot_->changed = ticks_.this_run;
+        set_changed();
         return *value_;
     }
     T* operator->() {
-        slot_->changed = ticks_.this_run;
+        set_changed();
         return value_;
     }
     const T& get() const { return *value_; }
+    T& bypass_change_detection() { return *value_; }
+    void set_changed() { slot_->changed = ticks_.this_run; }
     bool is_changed() const { return tick_is_newer(slot_->changed, ticks_.last_run, ticks_.this_run); }
     bool is_added() const { return tick_is_newer(slot_->added, ticks_.last_run, ticks_.this_run); }
 

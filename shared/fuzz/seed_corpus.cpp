@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "config/version.h"
 #include "proto/wire.h"
 
 namespace {
@@ -45,7 +46,7 @@ game::WorldSnapshot busy_world() {
 std::vector<ServerMessage> samples() {
     game::CharacterSummary prof{"Prof", "Priest", 2, {{"Head", "Cap"}, {"Chest", "Robe"}}};
     return {
-        M::ConnectOk{"0.19.0", true},
+        M::ConnectOk{std::string(game::PROTOCOL_VERSION), true},
         M::ConnectFail{"server full"},
         M::LoginOk{{prof}, true, 4},
         M::LoginFail{"wrong password"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@
 
 namespace client {
 
-inline constexpr std::string_view CLIENT_PROTOCOL_VERSION = "0.19.0";
+// "[SERVER]" lines are kept beyond the chat limit so that a full snapshot's chat cannot push them out, but
+// not without end: a server that answers every request with a failure must not fill the memory. No session
+// comes near this many.
+inline constexpr size_t CHAT_BACKLOG_LIMIT = 1000;
 
 struct ContainerPushes {
     VendorShop& shop;
@@ -67,7 +71,8 @@ struct DispatchResult {
 // One frame's work: a pending connection failure, or every message of the inbox in arrival order.
 DispatchResult dispatch_messages(DispatchTargets& targets, AppState current);
 
-// Adds a "[SERVER]" line stamped with the current UNIX time to both chat lists, trimming neither.
+// Adds a "[SERVER]" line stamped with the current UNIX time to both chat lists. Neither is cut to the chat
+// limit; both keep at most CHAT_BACKLOG_LIMIT lines.
 void push_private(ChatLog& chat, ChatExtras& extras, std::string text);
 
 }  // namespace client

@@ -3,14 +3,14 @@
 namespace client {
 namespace {
 
-// A writable view that does not yet flag the resource as changed; `touch` flags it.
+// Written without the change flag; `touch` sets it where a message really wrote.
 template <class T>
 T& quiet(engine::ResMut<T>& res) {
-    return const_cast<T&>(res.get());
+    return res.bypass_change_detection();
 }
 template <class T>
 void touch(engine::ResMut<T>& res, bool touched) {
-    if (touched) (void)*res;
+    if (touched) res.set_changed();
 }
 
 }  // namespace

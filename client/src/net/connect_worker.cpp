@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "crashlog/crash_hook.h"
-#include "net/asio.h"
+#include "vo_asio.h"
 
 namespace client {
 namespace {

@@ -1,5 +1,6 @@
 #include "net/frame_cutter.h"
 
+#include <algorithm>
 #include <span>
 
 #include <fmt/format.h>
@@ -11,10 +12,11 @@
 
 namespace client {
 
-std::optional<std::string> cut_frames(std::vector<uint8_t>& buf, std::vector<game::ServerMessage>& batch) {
+std::optional<std::string> cut_frames(std::vector<uint8_t>& buf, std::vector<game::ServerMessage>& batch,
+                                      CutBudget& budget) {
     size_t pos = 0;
     std::optional<std::string> error;
-    while (buf.size() - pos >= game::FRAME_HEADER_SIZE) {
+    while (!budget.spent() && buf.size() - pos >= game::FRAME_HEADER_SIZE) {
         const size_t len = game::frame_length(std::span(buf).subspan(pos).first<game::FRAME_HEADER_SIZE>());
         if (len > MAX_PAYLOAD) {
             error = game::frame_err("frame length over cap").message;
@@ -29,8 +31,11 @@ std::optional<std::string> cut_frames(std::vector<uint8_t>& buf, std::vector<gam
                     .message;
             break;
         }
-        batch.push_back(std::move(std::get<game::Decoded<game::ServerMessage>>(decoded).message));
+        auto& frame = std::get<game::Decoded<game::ServerMessage>>(decoded);
+        batch.push_back(std::move(frame.message));
         pos += len + game::FRAME_HEADER_SIZE;
+        --budget.frames;
+        budget.memory -= std::min(budget.memory, frame.memory);
     }
     buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(pos));
     return error;

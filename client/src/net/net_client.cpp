@@ -1,15 +1,17 @@
 #include "net/net_client.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "net/asio.h"
 #include "net/connect_worker.h"
 #include "net/frame_cutter.h"
 #include "proto/framing.h"
 #include "proto/wire.h"
+#include "vo_asio.h"
 
 namespace client {
 
@@ -85,37 +87,62 @@ void poll_connecting(NetClient& net, std::chrono::steady_clock::time_point now) 
     net.connected = true;
 }
 
+// What this poll may still take into the inbox.
+CutBudget inbox_room(NetClient& net) {
+    if (net.inbox.empty()) net.inbox_memory = 0;
+    const size_t messages = INBOX_MESSAGE_LIMIT - std::min(net.inbox.size(), INBOX_MESSAGE_LIMIT);
+    return {std::min(POLL_FRAME_BUDGET, messages),
+            INBOX_MEMORY_LIMIT - std::min(net.inbox_memory, INBOX_MEMORY_LIMIT)};
+}
+
+void deliver(NetClient& net, std::vector<game::ServerMessage>& batch, const CutBudget& start,
+             const CutBudget& left) {
+    net.inbox_memory += start.memory - left.memory;
+    std::move(batch.begin(), batch.end(), std::back_inserter(net.inbox));
+}
+
 void poll_connected(NetClient& net) {
+    const CutBudget start = inbox_room(net);
+    CutBudget budget = start;
+    std::vector<game::ServerMessage> batch;
+    // Frames a spent budget left in read_buf come first.
+    if (auto error = cut_frames(net.read_buf, batch, budget)) {
+        lose_connection(net, fmt::format("Protocol error: {}", *error));
+        return;
+    }
     if (!net.flush_outbox()) {
+        deliver(net, batch, start, budget);
         lose_connection(net, "Connection lost");
         return;
     }
-    std::vector<game::ServerMessage> batch;
     uint8_t chunk[READ_CHUNK];
-    while (true) {
+    size_t read_budget = POLL_READ_BUDGET;
+    while (!budget.spent() && read_budget > 0) {
         asio::error_code ec;
-        const size_t n = net.socket->socket.read_some(asio::buffer(chunk), ec);
+        const size_t n =
+            net.socket->socket.read_some(asio::buffer(chunk, std::min(READ_CHUNK, read_budget)), ec);
         if (ec == asio::error::would_block || ec == asio::error::try_again) break;
         if (ec == asio::error::interrupted) continue;
         if (ec || n == 0) {
             // Frames that arrived whole before the end are still the server's last words.
-            std::move(batch.begin(), batch.end(), std::back_inserter(net.inbox));
+            deliver(net, batch, start, budget);
             lose_connection(net, "Connection lost");
             return;
         }
+        read_budget -= n;
         net.read_buf.insert(net.read_buf.end(), chunk, chunk + n);
         // Cutting after every read keeps only the unfinished frame buffered, so a burst of frames
         // between two polls never counts against the limit.
-        if (auto error = cut_frames(net.read_buf, batch)) {
+        if (auto error = cut_frames(net.read_buf, batch, budget)) {
             lose_connection(net, fmt::format("Protocol error: {}", *error));
             return;
         }
-        if (net.read_buf.size() > MAX_READ_BUF) {
+        if (!budget.spent() && net.read_buf.size() > MAX_READ_BUF) {
             lose_connection(net, "Connection lost");
             return;
         }
     }
-    std::move(batch.begin(), batch.end(), std::back_inserter(net.inbox));
+    deliver(net, batch, start, budget);
 }
 
 }  // namespace

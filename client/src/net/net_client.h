@@ -18,6 +18,16 @@ inline constexpr size_t MAX_PAYLOAD = 1'048'576;
 inline constexpr size_t MAX_READ_BUF = MAX_PAYLOAD + 4;
 inline constexpr size_t MAX_PENDING_OUT = 1'048'576;
 inline constexpr size_t READ_CHUNK = 8192;
+
+// What one poll may take in, so that a server sending without pause cannot hold the frame: bytes read from
+// the socket (four realistic full snapshots) and frames decoded (a hundred times a busy frame's share).
+// The rest waits in the socket, or already read in read_buf, for the next frame.
+inline constexpr size_t POLL_READ_BUDGET = 1'048'576;
+inline constexpr size_t POLL_FRAME_BUDGET = 1024;
+// The inbox takes no more once it holds this many messages or this much decoded memory; reading resumes
+// when the dispatcher has emptied it. Every frame empties it, so only a stalled dispatcher meets these.
+inline constexpr size_t INBOX_MESSAGE_LIMIT = 4096;
+inline constexpr size_t INBOX_MEMORY_LIMIT = 32u << 20;
 inline constexpr std::chrono::seconds CONNECT_TIME_LIMIT{10};
 inline constexpr std::chrono::seconds ADDRESS_CONNECT_TIMEOUT{4};
 
@@ -39,6 +49,7 @@ struct NetClient {
     std::vector<uint8_t> read_buf;
     std::vector<uint8_t> outbox;
     std::vector<game::ServerMessage> inbox;
+    size_t inbox_memory = 0;  // decoded memory taken into the inbox since it was last found empty
     std::optional<std::string> last_error;
     std::optional<std::chrono::steady_clock::time_point> connect_started;
     std::unique_ptr<NetSocket, NetSocketCloser> socket;
@@ -55,7 +66,7 @@ struct NetClient {
 };
 
 // One step per frame: takes a finished connection attempt, or writes pending bytes and reads and decodes
-// what arrived.
+// what arrived, within the poll's budgets.
 void net_poll(NetClient& net, std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
 }  // namespace client

@@ -58,6 +58,14 @@ std::string to_lower_unicode(const std::string& text) {
     return out;
 }
 
+void replace_characters(Session& session, std::vector<game::CharacterSummary> characters) {
+    session.characters = std::move(characters);
+    ++session.characters_rev;
+    const size_t count = session.characters.size();
+    if (session.selected != NO_CHARACTER_SELECTED && session.selected >= count)
+        session.selected = count == 0 ? NO_CHARACTER_SELECTED : count - 1;
+}
+
 std::string Session::char_key() const {
     return to_lower_unicode(account) + ":" + to_lower_unicode(character);
 }

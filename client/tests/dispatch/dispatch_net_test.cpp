@@ -1,6 +1,13 @@
 #include "dispatch/dispatch_net.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
+
+#include "common/net_helpers.h"
+#include "net/net_poll_system.h"
+#include "test_server.h"
 
 namespace client {
 namespace {
@@ -83,6 +90,23 @@ TEST(DispatchNet, requested_moves_take_effect_at_the_next_transition) {
     d.frame({});
     EXPECT_EQ(d.state(), AppState::JoinServer);
     EXPECT_EQ(d.app.world().resource<Session>().status, "Disconnected: Connection lost");
+}
+
+TEST(DispatchNet, the_frame_loop_keeps_running_under_a_flooding_server) {
+    test_server::TestServer server(test_server::ServerConfig{0, test_server::Fault::Flood});
+    DispatchApp d;
+    d.app.add_systems(engine::Schedule::Update, engine::system(net_poll_system).before(dispatch_net));
+    NetClient& net = d.app.world().resource_mut<NetClient>();
+    ASSERT_TRUE(testing::connect_to(net, server));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    for (int frame = 0; frame < 30; ++frame) d.frame({});
+    const auto& world = d.app.world();
+    EXPECT_TRUE(world.resource<NetClient>().connected);
+    EXPECT_TRUE(world.resource<NetClient>().inbox.empty()) << "each frame applies what its poll took";
+    EXPECT_EQ(world.resource<Session>().status, "Password changed.");
+    EXPECT_EQ(world.resource<ChatLog>().lines.size(), CHAT_BACKLOG_LIMIT);
+    EXPECT_EQ(world.resource<ChatExtras>().lines.size(), CHAT_BACKLOG_LIMIT);
 }
 
 }  // namespace

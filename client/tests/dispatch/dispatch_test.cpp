@@ -131,6 +131,13 @@ TEST(Dispatch, login_and_list_replies_fill_the_session) {
     EXPECT_THAT(f.session.unlocked_classes, ::testing::ElementsAre("Warrior", "Rogue"));
     EXPECT_EQ(f.session.characters_rev, 2u);
     EXPECT_EQ(f.session.status, "kept");
+
+    // The highlighted last character was deleted: the shorter list moves the highlight onto a real row.
+    f.session.selected = 1;
+    f.run({ServerMessage::CharacterList{{character("A")}, 4, {"Warrior"}}}, AppState::Characters);
+    EXPECT_EQ(f.session.selected, 0u);
+    f.run({ServerMessage::LoginOk{{}, false, 3}}, AppState::Characters);
+    EXPECT_EQ(f.session.selected, NO_CHARACTER_SELECTED);
 }
 
 TEST(Dispatch, a_version_mismatch_disconnects_and_drops_the_rest_of_the_batch) {
@@ -225,6 +232,23 @@ TEST(Dispatch, chat_lines_are_appended_and_trimmed) {
     EXPECT_EQ(f.extras.lines.size(), 100u);
     EXPECT_EQ(f.extras.lines.back(), line("eve", "psst", 1));
     EXPECT_EQ(f.chat.lines.back(), line("eve", "psst", 1)) << "arrival order, not time order";
+}
+
+TEST(Dispatch, server_notices_without_end_keep_a_bounded_backlog) {
+    Fixture f;
+    std::vector<ServerMessage> failures;
+    for (size_t i = 0; i < CHAT_BACKLOG_LIMIT + 500; ++i)
+        failures.push_back(ServerMessage::BuyItemFail{std::to_string(i)});
+    f.run(std::move(failures), AppState::Game);
+    ASSERT_EQ(f.extras.lines.size(), CHAT_BACKLOG_LIMIT);
+    ASSERT_EQ(f.chat.lines.size(), CHAT_BACKLOG_LIMIT);
+    EXPECT_EQ(f.extras.lines.front().text, "500") << "the oldest go first";
+    EXPECT_EQ(f.chat.lines.back().text, std::to_string(CHAT_BACKLOG_LIMIT + 499));
+
+    // The chat limit still applies where it always did.
+    f.run({ServerMessage::Chat{"eve", "psst", 1, true}}, AppState::Game);
+    EXPECT_EQ(f.extras.lines.size(), CHAT_LIMIT);
+    EXPECT_EQ(f.chat.lines.size(), CHAT_LIMIT);
 }
 
 TEST(Dispatch, full_snapshots_merge_chat_with_the_extras_by_time) {

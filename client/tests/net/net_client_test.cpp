@@ -1,8 +1,10 @@
 #include "net/net_client.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include "net/asio.h"
+#include "vo_asio.h"
 
 #include "common/net_helpers.h"
 #include "net/connect_worker.h"
@@ -124,6 +126,37 @@ TEST(NetClient, bursts_beyond_the_buffer_limit_between_polls_are_fine) {
     ASSERT_EQ(net.inbox.size(), size_t{SMALL + 1});
     EXPECT_EQ(net.inbox[0], ServerMessage(big));
     EXPECT_EQ(std::get<ServerMessage::Chat>(net.inbox.back().value).time, SMALL - 1);
+}
+
+TEST(NetClient, a_flooding_server_gets_a_budget_per_poll_and_the_connection_lives_on) {
+    TestServer server(ServerConfig{0, Fault::Flood});
+    NetClient net;
+    ASSERT_TRUE(connect_to(net, server));
+    // Let the flood fill every buffer between the server and the client.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    // Each poll returns with at most one budget of frames; the dispatcher empties the inbox in between.
+    size_t full_polls = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        net_poll(net);
+        ASSERT_LE(net.inbox.size(), POLL_FRAME_BUDGET);
+        EXPECT_LE(net.read_buf.size(), MAX_READ_BUF + READ_CHUNK);
+        full_polls += net.inbox.size() == POLL_FRAME_BUDGET ? 1 : 0;
+        net.inbox.clear();
+    }
+    EXPECT_GT(full_polls, 10u) << "the flood kept the budget busy";
+    EXPECT_TRUE(net.connected) << net.last_error.value_or("");
+
+    // Left undrained, the inbox stops at its limit and the rest waits; drained, reading resumes.
+    for (int frame = 0; frame < 8; ++frame) net_poll(net);
+    EXPECT_EQ(net.inbox.size(), INBOX_MESSAGE_LIMIT);
+    net.inbox.clear();
+    net_poll(net);
+    EXPECT_EQ(net.inbox.size(), POLL_FRAME_BUDGET);
+    EXPECT_TRUE(net.connected);
+    EXPECT_TRUE(std::all_of(net.inbox.begin(), net.inbox.end(), [](const ServerMessage& m) {
+        return m == ServerMessage(ServerMessage::PasswordChangeOk{});
+    }));
 }
 
 TEST(NetClient, a_server_that_stops_reading_ends_the_connection_once_a_megabyte_waits) {

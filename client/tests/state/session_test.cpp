@@ -23,6 +23,32 @@ TEST(Session, char_key_lower_cases_account_and_character) {
     }
 }
 
+TEST(Session, a_new_character_list_keeps_the_highlight_on_a_row_that_exists) {
+    struct Case {
+        size_t selected;
+        size_t new_count;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {0, 3, 0},
+        {2, 3, 2},
+        {2, 2, 1},  // the last row was deleted
+        {5, 1, 0},
+        {0, 0, NO_CHARACTER_SELECTED},
+        {NO_CHARACTER_SELECTED, 2, NO_CHARACTER_SELECTED},
+        {NO_CHARACTER_SELECTED, 0, NO_CHARACTER_SELECTED},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        s.selected = c.selected;
+        s.characters_rev = 4;
+        replace_characters(s, std::vector<game::CharacterSummary>(c.new_count, {"A", "Rogue", 1, {}}));
+        EXPECT_EQ(s.selected, c.expected) << c.selected << " of " << c.new_count;
+        EXPECT_EQ(s.characters.size(), c.new_count);
+        EXPECT_EQ(s.characters_rev, 5u);
+    }
+}
+
 TEST(AppState, text_form_is_the_variant_name) {
     EXPECT_EQ(to_text(AppState::CreateCharacter), "CreateCharacter");
     EXPECT_EQ(to_text(AppState::JoinServer), "JoinServer");

@@ -65,6 +65,31 @@ TEST(ChangeDetection, sees_mutable_access_and_not_plain_reads) {
     EXPECT_EQ(o.settings_changed, (std::vector<bool>{true, false, false, false, true, false, false}));
 }
 
+// Writes the volume without the flag; flags it only when the value really moved.
+void set_volume_quietly(ResMut<Settings> settings, Res<Mode> mode) {
+    Settings& quiet = settings.bypass_change_detection();
+    const int before = quiet.volume;
+    quiet.volume = mode->value;
+    if (quiet.volume != before) settings.set_changed();
+}
+
+TEST(ChangeDetection, a_write_that_bypasses_the_flag_is_flagged_only_when_asked) {
+    App app;
+    app.init_resource<Observed>();
+    app.init_resource<Settings>();
+    app.init_resource<Mode>();
+    app.add_systems(Schedule::Update, chain(set_volume_quietly, observe));
+
+    const std::vector<int> volumes{5, 5, 9, 9, 2};
+    for (int v : volumes) {
+        app.world().resource_mut<Mode>().value = v;
+        app.update();
+        EXPECT_EQ(app.world().resource<Settings>().volume, v) << "the quiet write happened";
+    }
+    EXPECT_EQ(app.world().resource<Observed>().settings_changed,
+              (std::vector<bool>{true, false, true, false, true}));
+}
+
 void write_own(Query<Health&> hs) {
     for (Health& h : hs) h.hp += 1;
 }

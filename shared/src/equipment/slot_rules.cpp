@@ -1,7 +1,6 @@
 #include "equipment/slot_rules.h"
 
 #include <algorithm>
-#include <string>
 
 #include "items/item_table.h"
 
@@ -45,7 +44,7 @@ std::vector<EquipSlot> apply_hand_rule(std::optional<HandKind> hand, std::string
 }
 
 bool slot_taken(const EquipmentMap& equipment, EquipSlot slot) {
-    return equipment.contains(std::string(equip_slot_key(slot)));
+    return equipment.contains(equip_slot_key(slot));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "config/saturate.h"
 #include "items/item_table.h"
 
 namespace game {
@@ -10,39 +11,44 @@ namespace {
 
 constexpr float BARE_HANDS_ATTACK_SPEED = 2.0f;
 
+// Sums and products of the rules are figured in 64 bits: strength, vitality and the size of an equipment
+// map come from the server, and the shown result saturates instead of wrapping.
 template <typename Field>
-int32_t sum_over_equipped(const EquipmentMap& equipment, Field field) {
-    int32_t total = 0;
+int64_t sum_over_equipped(const EquipmentMap& equipment, Field field) {
+    int64_t total = 0;
     for (const auto& [slot_key, item_name] : equipment) {
         if (const ItemDef* def = item_by_name(item_name)) total += def->*field;
     }
     return total;
 }
 
-void add_hand(AttackStats& stats, const ItemDef* def) {
-    if (def == nullptr) return;
-    stats.base_damage += def->damage_bonus;
-    if (def->dice_count >= 1) stats.dice.emplace_back(def->dice_count, def->dice_sides);
+// The hand's flat bonus; its dice join the list.
+int64_t add_hand(Dice& dice, const ItemDef* def) {
+    if (def == nullptr) return 0;
+    if (def->dice_count >= 1) dice.emplace_back(def->dice_count, def->dice_sides);
+    return def->damage_bonus;
 }
 
 }  // namespace
 
 int32_t max_health_bonus(const EquipmentMap& equipment) {
-    return sum_over_equipped(equipment, &ItemDef::health_bonus);
+    return saturate_i32(sum_over_equipped(equipment, &ItemDef::health_bonus));
 }
 
 int32_t max_health(int32_t vitality, const EquipmentMap& equipment) {
-    return vitality * 10 + max_health_bonus(equipment);
+    return saturate_i32(int64_t{vitality} * 10 + sum_over_equipped(equipment, &ItemDef::health_bonus));
 }
 
 int32_t total_armor(const EquipmentMap& equipment) {
-    return sum_over_equipped(equipment, &ItemDef::armor);
+    return saturate_i32(sum_over_equipped(equipment, &ItemDef::armor));
 }
 
 AttackStats attack_stats(int32_t strength, const EquipmentMap& equipment) {
-    AttackStats stats{strength, {}};
-    add_hand(stats, equipped_item(equipment, EquipSlot::MainHand));
-    add_hand(stats, equipped_item(equipment, EquipSlot::OffHand));
+    AttackStats stats;
+    int64_t base = strength;
+    base += add_hand(stats.dice, equipped_item(equipment, EquipSlot::MainHand));
+    base += add_hand(stats.dice, equipped_item(equipment, EquipSlot::OffHand));
+    stats.base_damage = saturate_i32(base);
     if (strength > 4) stats.dice.emplace_back(strength / 5, 4);
     return stats;
 }
@@ -55,7 +61,7 @@ std::string dice_suffix(const Dice& dice) {
 }
 
 float average_roll(int32_t count, int32_t sides) {
-    return static_cast<float>(sides + 1) * static_cast<float>(count) * 0.5f;
+    return static_cast<float>(int64_t{sides} + 1) * static_cast<float>(count) * 0.5f;
 }
 
 float hand_attack_speed(std::optional<HandKind> hand) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "config/saturate.h"
 #include "inventory/item_stack.h"
 #include "items/item_table.h"
 
@@ -19,33 +20,36 @@ std::optional<InventoryError> Inventory::add_item(std::string_view name, int32_t
     if (amount <= 0) return std::nullopt;
     const ItemDef* def = item_by_name(name);
     if (def == nullptr) return InventoryError{InventoryError::UnknownItem{std::string(name)}};
-    const int32_t max_stack = def->max_stack;
-    int32_t remaining = amount;
+    const int64_t max_stack = def->max_stack;
+    // Stacks from the server may hold any count: room is figured in 64 bits, and every count written
+    // back lies between the old count and the largest stack.
+    int64_t remaining = amount;
 
     for (std::optional<ItemStack>& slot : slots) {
         if (!slot || slot->name != name || slot->count >= max_stack) continue;
-        const int32_t added = std::min(max_stack - slot->count, remaining);
-        slot->count += added;
+        const int64_t added = std::min(max_stack - slot->count, remaining);
+        slot->count = static_cast<int32_t>(slot->count + added);
         remaining -= added;
         if (remaining == 0) return std::nullopt;
     }
     for (std::optional<ItemStack>& slot : slots) {
         if (slot) continue;
-        const int32_t placed = std::min(max_stack, remaining);
-        slot = stack_of(*def, placed);
+        const int64_t placed = std::min(max_stack, remaining);
+        slot = stack_of(*def, static_cast<int32_t>(placed));
         remaining -= placed;
         if (remaining == 0) return std::nullopt;
     }
-    return InventoryError{InventoryError::NoSpace{std::string(name), remaining}};
+    return InventoryError{InventoryError::NoSpace{std::string(name), static_cast<int32_t>(remaining)}};
 }
 
 bool Inventory::remove_item(std::string_view name, int32_t amount) {
     if (amount <= 0) return true;
-    int32_t remaining = amount;
+    // 64 bits: a stack of a negative count from the server makes the remaining amount grow.
+    int64_t remaining = amount;
     for (std::optional<ItemStack>& slot : slots) {
         if (!slot || slot->name != name) continue;
         if (slot->count > remaining) {
-            slot->count -= remaining;
+            slot->count = static_cast<int32_t>(slot->count - remaining);
             return true;
         }
         remaining -= slot->count;
@@ -79,8 +83,10 @@ void Inventory::move_between_slots(std::size_t from, std::size_t to, int32_t amo
         target = ItemStack{source.name, moving, source.max_stack, source.item_type};
         moved = moving;
     } else if (target->name == source.name) {
-        moved = std::min(moving, source.max_stack - target->count);
-        if (moved <= 0) return;
+        // Figured in 64 bits: both the largest stack and the target's count come from the server.
+        const int64_t room = int64_t{source.max_stack} - target->count;
+        if (room <= 0) return;
+        moved = static_cast<int32_t>(std::min<int64_t>(moving, room));
         target->count += moved;
     } else {
         // A partial stack is never dropped onto another item; a whole one trades places with it.
@@ -92,18 +98,18 @@ void Inventory::move_between_slots(std::size_t from, std::size_t to, int32_t amo
 }
 
 int32_t Inventory::count_item(std::string_view name) const {
-    int32_t total = 0;
+    int64_t total = 0;
     for (const std::optional<ItemStack>& slot : slots) {
         if (slot && slot->name == name) total += slot->count;
     }
-    return total;
+    return saturate_i32(total);
 }
 
 bool Inventory::has_space_for(std::string_view name, int32_t amount) const {
     const ItemDef* def = item_by_name(name);
     if (def == nullptr || slots.empty()) return false;
-    const int32_t max_stack = def->max_stack;
-    int32_t remaining = amount;
+    const int64_t max_stack = def->max_stack;
+    int64_t remaining = amount;
     for (const std::optional<ItemStack>& slot : slots) {
         if (remaining <= 0) break;
         if (!slot) {

@@ -14,7 +14,8 @@
 
 namespace game {
 
-// Maps decode into hash maps (EquipmentMap included) whose order means nothing: sort when an order matters.
+// Maps decode into hash maps (and the flat EquipmentMap) whose order means nothing: sort when an order
+// matters.
 
 // --- world snapshot records ---
 

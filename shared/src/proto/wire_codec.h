@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -43,6 +44,18 @@ template <class T>
 concept WireEnum = std::is_enum_v<T> && requires(T value) {
     wire_variant_count(value);
 };
+
+// A hash map or the flat EquipmentMap.
+template <class M>
+concept WireMap = requires(M& map, typename M::key_type key) {
+    typename M::mapped_type;
+    map[std::move(key)];
+    map.reserve(size_t{});
+};
+
+// What one hash map entry takes in memory: the entry, its node link, its cached hash and its bucket.
+template <class M>
+constexpr size_t MEMORY_PER_ENTRY = sizeof(typename M::value_type) + 3 * sizeof(void*);
 
 // --- writing ---
 
@@ -88,8 +101,8 @@ void encode_value(WireWriter& w, const std::vector<T>& v) {
     for (const T& element : v) encode_value(w, element);
 }
 
-template <class K, class V>
-void encode_value(WireWriter& w, const std::unordered_map<K, V>& m) {
+template <WireMap M>
+void encode_value(WireWriter& w, const M& m) {
     w.write_count(m.size());
     for (const auto& [key, value] : m) {
         encode_value(w, key);
@@ -138,7 +151,7 @@ inline void decode_value(WireReader& r, double& v) {
     v = r.read_f64();
 }
 inline void decode_value(WireReader& r, std::string& v) {
-    v = r.read_text();
+    r.read_text(v);
 }
 
 template <WireEnum E>
@@ -161,17 +174,34 @@ void decode_value(WireReader& r, std::vector<T>& v) {
     v.clear();
     v.reserve(bounded_reservation(count, r.remaining(), 1, sizeof(T)));
     // Each element consumes at least one byte, so a count larger than the data ends in UnexpectedEnd.
-    for (uint64_t i = 0; i < count; ++i) decode_value(r, v.emplace_back());
+    for (uint64_t i = 0; i < count; ++i) {
+        r.charge(sizeof(T));
+        decode_value(r, v.emplace_back());
+    }
 }
 
-template <class K, class V>
-void decode_value(WireReader& r, std::unordered_map<K, V>& m) {
-    using Map = std::unordered_map<K, V>;
+// Entries are read in place, then the map settles repeated keys at once.
+inline void decode_value(WireReader& r, EquipmentMap& m) {
+    uint64_t count = r.read_count();
+    std::vector<EquipmentMap::value_type> entries;
+    entries.reserve(bounded_reservation(count, r.remaining(), 2, sizeof(EquipmentMap::value_type)));
+    for (uint64_t i = 0; i < count; ++i) {
+        r.charge(sizeof(EquipmentMap::value_type));
+        auto& [key, value] = entries.emplace_back();
+        decode_value(r, key);
+        decode_value(r, value);
+    }
+    m = EquipmentMap::from_wire(std::move(entries));
+}
+
+template <WireMap M>
+void decode_value(WireReader& r, M& m) {
     uint64_t count = r.read_count();
     m.clear();
-    m.reserve(bounded_reservation(count, r.remaining(), 2, sizeof(typename Map::value_type)));
+    m.reserve(bounded_reservation(count, r.remaining(), 2, sizeof(typename M::value_type)));
     for (uint64_t i = 0; i < count; ++i) {
-        K key;
+        r.charge(MEMORY_PER_ENTRY<M>);
+        typename M::key_type key;
         decode_value(r, key);
         // A repeated key is read into the existing entry: the last one on the wire wins.
         decode_value(r, m[std::move(key)]);
@@ -214,17 +244,22 @@ std::vector<uint8_t> encode_message(const Message& message) {
     return writer.take();
 }
 
-// Stops at the first error; nothing of a message that failed is handed on.
+// Stops at the first error; nothing of a message that failed is handed on. A failed allocation is one
+// more such error: the payload asked for more than the machine could give.
 template <class Message>
-DecodeResult<Message> decode_message(std::span<const uint8_t> payload) {
-    WireReader reader(payload);
+DecodeResult<Message> decode_message(std::span<const uint8_t> payload, size_t memory_budget) {
+    WireReader reader(payload, memory_budget);
     try {
+        reader.charge(sizeof(Message));
         Decoded<Message> decoded;
         decode_value(reader, decoded.message.value);
         decoded.used = reader.position();
+        decoded.memory = reader.charged();
         return decoded;
     } catch (WireError& error) {
         return std::move(error);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
     }
 }
 

@@ -51,4 +51,13 @@ WireError variant_out_of_range(uint32_t position, uint32_t variant_count) {
         "invalid value: integer `{}`, expected variant index 0 <= i < {}", position, variant_count)}};
 }
 
+WireError memory_budget_spent(size_t budget) {
+    return {
+        WireError::OtherString{fmt::format("decoded message needs more than {} bytes of memory", budget)}};
+}
+
+WireError out_of_memory() {
+    return {WireError::OtherString{"out of memory while decoding"}};
+}
+
 }  // namespace game

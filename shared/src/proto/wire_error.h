@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,6 +61,12 @@ std::string to_text(const WireError& error);
 
 // The error of a variant position that is not below the type's variant count.
 WireError variant_out_of_range(uint32_t position, uint32_t variant_count);
+
+// The error of a decode that would need more memory than its budget of `budget` bytes.
+WireError memory_budget_spent(size_t budget);
+
+// The error of a decode during which an allocation failed.
+WireError out_of_memory();
 
 }  // namespace game
 

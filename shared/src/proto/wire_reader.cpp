@@ -20,6 +20,26 @@ uint64_t WireReader::read_varint_tail(uint8_t marker, IntegerType expected, bool
     }
 }
 
+void WireReader::throw_budget_spent() const {
+    throw memory_budget_spent(budget_);
+}
+
+void WireReader::fail(WireError::UnexpectedEnd kind) {
+    throw WireError{kind};
+}
+
+void WireReader::fail(WireError::InvalidBooleanValue kind) {
+    throw WireError{kind};
+}
+
+void WireReader::fail(WireError::UnexpectedVariant kind) {
+    throw WireError{kind};
+}
+
+void WireReader::fail_variant(uint32_t position, uint32_t variant_count) {
+    throw variant_out_of_range(position, variant_count);
+}
+
 namespace {
 
 // Length of the sequence a lead byte starts, 0 for a byte that cannot lead.

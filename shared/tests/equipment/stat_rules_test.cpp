@@ -1,5 +1,7 @@
 #include "equipment/stat_rules.h"
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,35 @@ TEST(MainHandWeaponImage, IconOrFist) {
     EXPECT_EQ(main_hand_weapon_image({{"MainHand", "Sword_20"}}), "sword_20");
     EXPECT_EQ(main_hand_weapon_image({{"MainHand", "sword_20"}}), "Fist01");
     EXPECT_EQ(main_hand_weapon_image({{"OffHand", "Dagger_04"}}), "Fist01");
+}
+
+// Strength and vitality from the server may be anything an i32 holds: shown results saturate.
+TEST(StatRules, ExtremeStrengthAndVitalitySaturate) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    constexpr int32_t MIN = std::numeric_limits<int32_t>::min();
+    const EquipmentMap armed{{"MainHand", "Sword_20"}, {"OffHand", "Shield_20"}, {"Chest", "Plate_Chest_20"}};
+    struct Row {
+        int32_t strength;
+        int32_t vitality;
+        int32_t base_damage;
+        int32_t max_health;
+    };
+    const Row rows[] = {
+        {MAX, MAX, MAX, MAX},
+        {MIN, MIN, MIN + 30, MIN},
+        {MAX - 10, 214'748'364, MAX, 2'147'483'640},
+        {0, 0, 30, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.strength);
+        const Stats stats = stats_for(row.strength, row.vitality, armed);
+        EXPECT_EQ(stats.base_damage, row.base_damage);
+        EXPECT_EQ(stats.max_health, row.max_health);
+        EXPECT_EQ(stats.armor, 120 + 160);
+        EXPECT_EQ(max_health(row.vitality, armed), row.max_health);
+    }
+    EXPECT_EQ(average_roll(MAX, MAX), static_cast<float>(int64_t{MAX} + 1) * static_cast<float>(MAX) * 0.5f);
+    EXPECT_EQ(average_roll(1, MIN), static_cast<float>(MIN + 1) * 0.5f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "inventory/inventory.h"
 
+#include <limits>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -210,6 +211,56 @@ TEST(Inventory, HasSpaceFor) {
     for (const Row& row : rows) {
         Inventory inventory = with_slots(row.slots);
         EXPECT_EQ(inventory.has_space_for(row.name, row.amount), row.expected) << row.what;
+    }
+}
+
+// Counts from the server may be anything an i32 holds; the rules must neither wrap nor stop the program.
+TEST(Inventory, ExtremeCountsFromTheWireNeitherWrapNorOverflow) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    constexpr int32_t MIN = std::numeric_limits<int32_t>::min();
+    const auto bread = [](int32_t count) { return ItemStack{"Bread", count, 20, "Food"}; };
+
+    struct CountCase {
+        std::vector<std::optional<ItemStack>> slots;
+        int32_t expected;
+    };
+    const CountCase counts[] = {
+        {{bread(MAX), bread(MAX)}, MAX},
+        {{bread(MIN), bread(MIN)}, MIN},
+        {{bread(MAX), bread(MIN)}, -1},
+        {{bread(MAX), bread(1), std::nullopt}, MAX},
+    };
+    for (const CountCase& c : counts) EXPECT_EQ(with_slots(c.slots).count_item("Bread"), c.expected);
+
+    // Topping up a stack of the lowest count adds the whole amount to it.
+    Inventory low = with_slots({bread(MIN)});
+    EXPECT_EQ(low.add_item("Bread", MAX), std::nullopt);
+    EXPECT_EQ(contents(low), (std::vector<std::pair<std::string, int32_t>>{{"Bread", -1}}));
+    EXPECT_TRUE(with_slots({bread(MIN)}).has_space_for("Bread", MAX));
+    EXPECT_FALSE(with_slots({bread(MAX)}).has_space_for("Bread", MAX));
+
+    // Negative stacks make the amount still to remove grow; the walk ends without wrapping.
+    Inventory negative = with_slots({bread(MIN), bread(MIN), bread(5)});
+    EXPECT_FALSE(negative.remove_item("Bread", MAX));
+    EXPECT_EQ(contents(negative), (std::vector<std::pair<std::string, int32_t>>{{"", 0}, {"", 0}, {"", 0}}));
+
+    // Moving onto a same-item stack: room is the source's largest stack minus the target's count.
+    struct MoveCase {
+        const char* name;
+        ItemStack source;
+        ItemStack target;
+        std::pair<int32_t, int32_t> expected;  // source count (0: emptied), target count
+    };
+    const MoveCase moves[] = {
+        {"target at the lowest count", {"Bread", 5, MAX, "Food"}, bread(MIN), {0, MIN + 5}},
+        {"source's largest stack at the lowest", {"Bread", 5, MIN, "Food"}, bread(1), {5, 1}},
+        {"target one short of the highest", {"Bread", MAX, MAX, "Food"}, bread(MAX - 1), {MAX - 1, MAX}},
+    };
+    for (const MoveCase& m : moves) {
+        Inventory inventory = with_slots({m.source, m.target});
+        inventory.move_between_slots(0, 1, MAX);
+        const auto after = contents(inventory);
+        EXPECT_EQ((std::pair{after[0].second, after[1].second}), m.expected) << m.name;
     }
 }
 

@@ -27,7 +27,11 @@ const Read BOOL = [](WireReader& r) { return std::string(r.read_bool() ? "true" 
 const Read OPTION = [](WireReader& r) { return std::string(r.read_option_marker() ? "some" : "none"); };
 const Read F32 = [](WireReader& r) { return fmt::format("{}", r.read_f32()); };
 const Read F64 = [](WireReader& r) { return fmt::format("{}", r.read_f64()); };
-const Read TEXT = [](WireReader& r) { return r.read_text(); };
+const Read TEXT = [](WireReader& r) {
+    std::string text;
+    r.read_text(text);
+    return text;
+};
 const Read MOB_KIND = [](WireReader& r) { return std::to_string(r.read_variant(12)); };
 
 // The value read, or the text of the error that stopped the read.
@@ -166,7 +170,8 @@ TEST(WireReader, RejectsTextsThatAreNotUtf8) {
         input.insert(input.begin(), static_cast<uint8_t>(c.text.size()));
         WireReader reader(input);
         try {
-            reader.read_text();
+            std::string text;
+            reader.read_text(text);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const WireError& error) {
             EXPECT_EQ(error, WireError{c.expected}) << c.name << ": " << to_text(error);

@@ -10,7 +10,6 @@
 
 namespace test_server {
 
-inline constexpr const char* SERVER_PROTOCOL_VERSION = "0.19.0";
 inline constexpr uint32_t MAX_CHARACTERS = 3;
 
 struct Account {

@@ -5,8 +5,9 @@
 #include <mutex>
 #include <thread>
 
-#include "asio_include.h"
+#include "vo_asio.h"
 
+#include "config/version.h"
 #include "proto/framing.h"
 #include "proto/wire.h"
 #include "scenario.h"
@@ -25,6 +26,7 @@ struct Connection {
     std::array<uint8_t, game::FRAME_HEADER_SIZE> header{};
     std::vector<uint8_t> payload;
     std::deque<std::vector<uint8_t>> writes;
+    bool flooding = false;  // refills the writes whenever they run dry
     Conversation talk;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -51,6 +53,10 @@ std::vector<uint8_t> frame(const std::vector<uint8_t>& payload) {
 
 void write_next(const ConnectionPtr& c);
 
+game::ServerMessage::ConnectOk greeting(bool account_creation_open) {
+    return {std::string(game::PROTOCOL_VERSION), account_creation_open};
+}
+
 void queue_bytes(const ConnectionPtr& c, std::vector<uint8_t> bytes) {
     const bool idle = c->writes.empty();
     c->writes.push_back(std::move(bytes));
@@ -61,7 +67,19 @@ void queue_message(const ConnectionPtr& c, const game::ServerMessage& m) {
     queue_bytes(c, frame(game::encode_server_message(m)));
 }
 
+// 65,535 bytes of five-byte frames, each a PasswordChangeOk.
+const std::vector<uint8_t>& flood_block() {
+    static const std::vector<uint8_t> block = [] {
+        std::vector<uint8_t> frames;
+        const auto payload = game::encode_server_message(game::ServerMessage::PasswordChangeOk{});
+        for (int i = 0; i < 13'107; ++i) game::append_frame(frames, payload);
+        return frames;
+    }();
+    return block;
+}
+
 void write_next(const ConnectionPtr& c) {
+    if (c->writes.empty() && c->flooding) c->writes.push_back(flood_block());
     if (c->writes.empty()) return;
     asio::async_write(c->socket, asio::buffer(c->writes.front()), [c](const asio::error_code& ec, size_t) {
         if (ec) return;
@@ -113,24 +131,23 @@ void read_frame(ServerCore* core, const ConnectionPtr& c) {
 void greet(ServerCore* core, const ConnectionPtr& c) {
     switch (core->config.fault) {
         case Fault::None:
-            queue_message(c, game::ServerMessage::ConnectOk{SERVER_PROTOCOL_VERSION,
-                                                            core->config.account_creation_open});
+            queue_message(c, greeting(core->config.account_creation_open));
             break;
         case Fault::WrongVersion:
             queue_message(c, game::ServerMessage::ConnectOk{"0.18.9", true});
             queue_message(c, game::ServerMessage::LoginOk{{}, false, 2});
             break;
         case Fault::OversizedFrame:
-            queue_message(c, game::ServerMessage::ConnectOk{SERVER_PROTOCOL_VERSION, true});
+            queue_message(c, greeting(true));
             queue_bytes(c, {0x00, 0x10, 0x00, 0x01});
             break;
         case Fault::UndecodablePayload:
-            queue_message(c, game::ServerMessage::ConnectOk{SERVER_PROTOCOL_VERSION, true});
+            queue_message(c, greeting(true));
             queue_bytes(c, frame({34}));
             break;
         case Fault::CloseMidFrame: {
-            auto half = std::make_shared<std::vector<uint8_t>>(frame(
-                game::encode_server_message(game::ServerMessage::ConnectOk{SERVER_PROTOCOL_VERSION, true})));
+            auto half =
+                std::make_shared<std::vector<uint8_t>>(frame(game::encode_server_message(greeting(true))));
             half->resize(half->size() / 2);
             asio::async_write(c->socket, asio::buffer(*half),
                               [c, half](const asio::error_code&, size_t) { close(c); });
@@ -138,6 +155,10 @@ void greet(ServerCore* core, const ConnectionPtr& c) {
         }
         case Fault::Stall:
             return;
+        case Fault::Flood:
+            queue_message(c, greeting(true));
+            c->flooding = true;
+            break;
     }
     read_frame(core, c);
 }

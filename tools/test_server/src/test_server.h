@@ -20,6 +20,7 @@ enum class Fault : uint8_t {
     UndecodablePayload,  // a frame whose payload is no server message
     CloseMidFrame,       // half a frame, then the connection closes
     Stall,               // never reads nor writes
+    Flood,               // after the greeting, tiny frames (PasswordChangeOk) without pause
 };
 
 struct ServerConfig {
