@@ -1,5 +1,5 @@
-// One frame of the client in Game with the whole island (50 houses, 40 depleted nodes), seen by the camera
-// on arrival, in a 1920 x 1080 window:
+// One frame of the client in Game on the benchmark-scale world (50 houses, 40 depleted nodes, actors not yet
+// drawn), seen by the camera on arrival, in a 1920 x 1080 window:
 //   game_frame_cpu   our own work of a frame: every system, gathering the draws and planning them (culling,
 //                    ordering, shadow casters); the GL calls of the submission are left out
 //   game_frame_gl    the whole frame drawn and finished (glFinish), on whatever GL the display offers
@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include "app/client_app.h"
+#include "arrived_world.h"
 #include "engine/anim/animation_system.h"
 #include "engine/assets/asset_plugin.h"
 #include "engine/render/light.h"
@@ -19,7 +20,6 @@
 #include "engine/time/time.h"
 #include "engine/window/window.h"
 #include "engine/window/window_plugin.h"
-#include "island_snapshot.h"
 #include "state/app_state.h"
 #include "state/client_state.h"
 
@@ -63,9 +63,7 @@ struct GameApp {
         options.frame_limit = 1000000;
         add_client(app, options);
         app.insert_resource(engine::ManualTimeStep{1.0 / 60.0});
-        const game::WorldSnapshot snapshot = island_snapshot();
-        app.insert_resource(DepletedNodes{depleted_tiles(snapshot)});
-        app.insert_resource(WorldState{snapshot, 1, true});
+        insert_arrived_world(app);
         app.update();
         app.world().resource_mut<engine::NextState<AppState>>().set(AppState::Game);
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);

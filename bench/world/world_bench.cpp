@@ -1,4 +1,4 @@
-// What the world costs the CPU, on the whole island with 50 houses and 40 depleted nodes:
+// What the world costs the CPU on the benchmark-scale world (its 50 houses and 40 depleted nodes):
 //   terrain_full_bake                  every chunk mesh of every tile kind (entering the world)
 //   props_full_bake                    every region's trees and boulders merged (the first bake)
 //   merge_props/nothing_changed        one frame of prop baking on an unchanged island
@@ -10,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "arrived_world.h"
 #include "engine/app/app.h"
 #include "engine/assets/asset_plugin.h"
-#include "island_snapshot.h"
 #include "map/island_map.h"
 #include "world/house_paths.h"
 #include "world/house_plots.h"
@@ -51,9 +51,7 @@ struct WorldApp {
         app.add_plugins(engine::AssetPlugin{VO_ASSET_DIR});
         app.init_resource<PropBake>();
         app.init_resource<PavedTiles>();
-        const game::WorldSnapshot snapshot = island_snapshot();
-        app.insert_resource(DepletedNodes{depleted_tiles(snapshot)});
-        app.insert_resource(WorldState{snapshot, 1, true});
+        insert_arrived_world(app);
         app.add_systems(Schedule::Startup, init_world_assets);
         app.run_schedule(Schedule::Startup);
         auto& server = app.world().resource<engine::AssetServer>();
