@@ -13,8 +13,9 @@ inline constexpr glm::vec3 CAMERA_START_TARGET{160.0f, 0.0f, 500.0f};
 // On the world's one 3-D camera, which picking, placement and labels project through.
 struct GameCamera {};
 
-// Spawns the camera once for the whole run, looking down at the town from the south-east. It stands still
-// until a follow camera moves it.
+// Spawns the camera once for the whole run, looking down at the town from the south-east. Nothing moves it
+// yet: until the follow camera hangs it behind the local player, this fixed view of the town is the world's
+// stand-in camera.
 void setup_camera(engine::Commands& commands);
 
 }  // namespace client
