@@ -13,13 +13,13 @@ DrawMaterial draw_material(const StandardMaterial& m, GpuTextureHandle texture, 
 }
 
 DrawOrder build_draw_order(std::span<const DrawItem> items, std::span<const DrawMaterial> materials,
-                           const glm::mat4& view) {
+                           const glm::mat4& view, std::span<const std::uint8_t> in_view) {
     DrawOrder order;
     std::vector<std::uint32_t> transparent;
     std::vector<float> depth(items.size(), 0.0f);
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (item.material >= materials.size()) continue;
+        if (item.material >= materials.size() || (!in_view.empty() && !in_view[i])) continue;
         if (materials[item.material].alpha_mode == AlphaMode::Blend) {
             depth[i] = (view * item.world[3]).z;  // more negative is farther
             transparent.push_back(i);

@@ -113,9 +113,9 @@ struct DrawOrder {
 
 // Opaque and masked items grouped by program, material and mesh; transparent ones after them, farthest
 // from the camera first (view-space depth, ties in list order). Items whose material index is out of
-// range are left out.
+// range are left out, and so are those flagged 0 in `in_view` when it is given (one flag per item).
 DrawOrder build_draw_order(std::span<const DrawItem> items, std::span<const DrawMaterial> materials,
-                           const glm::mat4& view);
+                           const glm::mat4& view, std::span<const std::uint8_t> in_view = {});
 
 // Camera indices in the order they draw: by `order`, ties in list order.
 std::vector<std::uint32_t> camera_order(std::span<const CameraView> cameras);

@@ -78,8 +78,9 @@ void destroy_mesh(GpuMeshes& meshes, GpuMeshHandle handle) {
 }
 
 void delete_gl_objects(const GpuMesh& mesh) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(1, &mesh.vertex_buffer);
+    // A mesh known only to the planner (no GL names) needs no context to forget.
+    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+    if (mesh.vertex_buffer) glDeleteBuffers(1, &mesh.vertex_buffer);
     if (mesh.index_buffer) glDeleteBuffers(1, &mesh.index_buffer);
     if (mesh.skin_buffer) glDeleteBuffers(1, &mesh.skin_buffer);
 }

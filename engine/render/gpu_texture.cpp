@@ -81,7 +81,7 @@ void destroy_texture(GpuTextures& textures, GpuTextureHandle handle) {
 void delete_gl_objects(const GpuTexture& texture) {
     if (texture.framebuffer) glDeleteFramebuffers(1, &texture.framebuffer);
     if (texture.depth_buffer) glDeleteRenderbuffers(1, &texture.depth_buffer);
-    glDeleteTextures(1, &texture.texture);
+    if (texture.texture) glDeleteTextures(1, &texture.texture);
 }
 
 }  // namespace engine

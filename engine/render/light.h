@@ -36,9 +36,10 @@ struct AmbientLight {
     float brightness = 80.0f;  // cd/m^2
 };
 
-// The one mapping of physical light units to shader values: a camera exposure of EV100 9.7
-// (a bright overcast day), so a 10 000 lux sun gives about 10 and 1 cd/m^2 about 0.001.
-inline constexpr float kExposure = 1.0f / (1.2f * 831.7f);
+// The one mapping of physical light units to shader values: a camera exposure of EV100 11.6 (hazy
+// sunshine), so a 12 000 lux sun gives about 3.2 (a white surface facing it reflects about 1 of it) and
+// 1 cd/m^2 about 0.00027.
+inline constexpr float kExposure = 1.0f / (1.2f * 3104.2f);
 
 // Shader radiance of a directional light: illuminance (lux) times exposure.
 inline glm::vec3 shader_radiance(const DirectionalLight& l) {

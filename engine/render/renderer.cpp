@@ -9,6 +9,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/custom_program.h"
+#include "engine/render/frustum.h"
 #include "engine/render/gl_program.h"
 #include "engine/window/framebuffer_readback.h"
 
@@ -183,7 +184,9 @@ FramePlan plan_frame(const Renderer& renderer, const RenderFrame& frame, glm::uv
         view.view_proj = projection_matrix(camera.projection, aspect) * view_matrix;
         view.camera_position = glm::vec3(camera.world[3]);
         view.clear_color = camera.clear_color.to_srgb();
-        view.order = build_draw_order(frame.items, frame.materials, view_matrix);
+        view.order =
+            build_draw_order(frame.items, frame.materials, view_matrix,
+                             items_in_view(frame.items, renderer.meshes, frustum_of(view.view_proj)));
         if (frame.lights.directional && frame.lights.directional->light.shadows_enabled) {
             const DirectionalLightView& sun = *frame.lights.directional;
             view.shadow = fit_cascade(camera.world, camera.projection, aspect, sun.direction, sun.cascade,

@@ -11,6 +11,10 @@ float toon_bands(float x) {
            0.30 * smoothstep(0.75 - w, 0.75 + w, x);
 }
 
+// Sky light filling the sun's shade: surfaces turned away from the sun or in its shadow keep this share
+// of the sunlight, so shade reads as a darker tone of the same colour instead of black.
+const float SUN_SHADE = 0.42;
+
 void main() {
     vec4 base = standard_base_color();
     if (u_unlit) {
@@ -24,7 +28,7 @@ void main() {
     if (dot(u_directional_radiance, u_directional_radiance) > 0.0) {
         vec3 l = -normalize(u_directional_direction);
         float nl = max(dot(n, l), 0.0) * standard_shadow(v_world_position, n);
-        light += u_directional_radiance / PI * toon_bands(nl);
+        light += u_directional_radiance / PI * mix(SUN_SHADE, 1.0, toon_bands(nl));
     }
     for (int i = 0; i < u_point_count; ++i) {
         vec3 to_light = u_point_position_range[i].xyz - v_world_position;

@@ -1,7 +1,7 @@
 #version 330 core
 // The sea surface: the repeating water texture scrolled in two directions, tinted and translucent.
-// u_water_params: rgb is the tint (linear), a the opacity looking straight down; it grows towards the
-// horizon.
+// u_water_params: rgb is the tint (linear), a the transparency scale: looking straight down the surface
+// hides 1.6 times that share of what lies below, more towards the horizon.
 
 in vec3 v_world_position;
 in vec2 v_uv0;
@@ -32,12 +32,12 @@ void main() {
     vec3 v = normalize(u_camera_position - v_world_position);
     // Looking along the surface shows more reflection and less of the floor.
     float fresnel = pow(1.0 - clamp(v.y, 0.0, 1.0), 4.0);
-    float alpha = mix(u_water_params.a, 0.9, fresnel);
+    float alpha = mix(min(u_water_params.a * 1.6, 1.0), 0.95, fresnel);
 
     // A soft glint of the sun, rippled by the texture; none without a sun.
     vec3 l = -normalize(u_directional_direction);
     vec3 h = normalize(l + v);
-    float sun = clamp(dot(u_directional_radiance, vec3(0.2126, 0.7152, 0.0722)) * 0.1, 0.0, 1.0);
+    float sun = clamp(dot(u_directional_radiance, vec3(0.2126, 0.7152, 0.0722)) * 0.35, 0.0, 1.0);
     float glint = pow(max(h.y, 0.0), 180.0) * (0.6 + 0.8 * texel.g) * sun;
     color += vec3(glint);
 

@@ -4,7 +4,8 @@
 
 namespace client {
 
-// The world scene, actors, camera and input.
+// The 3-D world: its assets, its life cycle on entering and leaving Game, and the per-frame systems of the
+// terrain and props. Needs the engine's asset stores (AssetPlugin) and, to draw, the renderer.
 void world_plugin(engine::App& app);
 
 }  // namespace client

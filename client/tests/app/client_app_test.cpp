@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dev/dev_switches.h"
+#include "engine/assets/asset_plugin.h"
+#include "engine/scene/scene_spawner.h"
 #include "engine/time/time.h"
 #include "engine/window/window_plugin.h"
 #include "net/net_client.h"
@@ -20,13 +22,15 @@ namespace {
 using game::ClientMessage;
 using test_server::TestServer;
 
-// The client without a window, logging in by itself against the scripted server.
+// The client without a window (and without an asset folder), logging in by itself against the scripted
+// server.
 struct HeadlessClient {
     engine::App app;
 
     explicit HeadlessClient(const TestServer& server, std::string credentials) {
         add_core_engine(app, std::nullopt);
         app.add_plugins(engine::input_plugin);
+        app.add_plugins(engine::AssetPlugin{"no_assets_here"}, engine::scene_plugin);
         Options options;
         options.frame_limit = 100000;
         add_client(app, options);

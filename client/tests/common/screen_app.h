@@ -18,6 +18,8 @@
 #include "app/client_app.h"
 #include "common/temp_dir.h"
 #include "common/ui_lookup.h"
+#include "engine/assets/asset_plugin.h"
+#include "engine/scene/scene_spawner.h"
 #include "engine/ecs/hierarchy.h"
 #include "engine/time/time.h"
 #include "engine/ui/components.h"
@@ -53,7 +55,8 @@ struct ScreenApp {
 
     explicit ScreenApp(Options options = {}) {
         add_core_engine(app, std::nullopt);
-        app.add_plugins(engine::input_plugin, engine::ui::UiPlugin{SYSTEM_FONT});
+        app.add_plugins(engine::input_plugin, engine::ui::UiPlugin{SYSTEM_FONT},
+                        engine::AssetPlugin{"no_assets_here"}, engine::scene_plugin);
         options.frame_limit = 100000;  // the frame limiter must not slow the test down
         add_client(app, options);
         app.insert_resource(engine::ManualTimeStep{1.0 / 60.0});

@@ -6,9 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/gallery.h"
+#include "common/pixels.h"
 #include "common/temp_dir.h"
+#include "engine/assets/image_loader.h"
+#include "engine/render/camera.h"
+#include "engine/transform/transform.h"
+#include "map/island_map.h"
 #include "proto/client_message.h"
 #include "test_server.h"
+#include "world/game_camera.h"
 
 namespace client {
 namespace {
@@ -23,12 +30,16 @@ struct RunResult {
     std::string output;
 };
 
-// A private copy of the program, so that its log folder ("logs" beside it) is this test's own.
+// A private copy of the program, so that its log folder ("logs" beside it) is this test's own, with the built
+// asset pack beside it.
 struct ClientCopy {
     testing::TempDir dir;
     fs::path exe = dir / "vezezodovad";
 
-    ClientCopy() { fs::copy_file(VO_CLIENT_EXE, exe); }
+    ClientCopy() {
+        fs::copy_file(VO_CLIENT_EXE, exe);
+        fs::create_directory_symlink(VO_ASSET_DIR, dir / "assets");
+    }
 
     RunResult run(const std::string& env) {
         const std::string cmd = "cd '" + dir.path.string() + "' && env LIBGL_ALWAYS_SOFTWARE=1 " + env +
@@ -43,13 +54,69 @@ struct ClientCopy {
     }
 };
 
+template <game::TileKind Kind>
+bool tile_is(int32_t x, int32_t z) {
+    return game::tile_kind(x, z) == Kind;
+}
+
+// The screenshot of the world as the camera sees it when the world is entered.
+struct WorldShot {
+    engine::Image image;
+    testing::ScreenPicture picture;
+
+    explicit WorldShot(const fs::path& file) {
+        const std::string bytes = testing::read_file(file);
+        std::string error;
+        EXPECT_TRUE(engine::decode_image({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                                         image, error))
+            << error;
+        engine::Transform camera = engine::Transform::from_translation(CAMERA_START);
+        camera.look_at(CAMERA_START_TARGET);
+        picture = {
+            image.data,
+            {image.width, image.height},
+            engine::projection_matrix(engine::PerspectiveProjection{},
+                                      static_cast<float>(image.width) / static_cast<float>(image.height)) *
+                glm::inverse(camera.compute_matrix())};
+    }
+
+    // The share of the tiles seen in town and around it, of the kinds asked for and far from props, houses,
+    // the chest and the fire, whose pixel the colour test accepts; and how many were looked at.
+    std::pair<double, int> share(bool (*kind_wanted)(int32_t, int32_t), bool (*colour)(testing::Rgb)) const {
+        int seen = 0, passed = 0;
+        for (int32_t z = 470; z < 540; ++z) {
+            for (int32_t x = 130; x < 200; ++x) {
+                if (!kind_wanted(x, z) || busy(x, z)) continue;
+                const glm::vec3 at(x + 0.5f, std::max(game::ground_height(x + 0.5f, z + 0.5f), 0.0f),
+                                   z + 0.5f);
+                const auto pixel = picture.pixel_of(at);
+                if (!pixel) continue;
+                ++seen;
+                passed += colour(picture.at(*pixel)) ? 1 : 0;
+            }
+        }
+        return {seen == 0 ? 0.0 : static_cast<double>(passed) / seen, seen};
+    }
+
+    static bool busy(int32_t x, int32_t z) {
+        for (int32_t dz = -4; dz <= 4; ++dz) {
+            for (int32_t dx = -4; dx <= 4; ++dx) {
+                if (game::prop_at(x + dx, z + dz)) return true;
+            }
+        }
+        const bool town_things = std::abs(x - 162) < 3 && std::abs(z - 502) < 3;  // the chest
+        const bool plots = z >= 486 && z <= 498 && ((x >= 147 && x <= 154) || (x >= 167 && x <= 178));
+        return town_things || plots;
+    }
+};
+
 TEST(ClientRun, auto_login_screenshot_and_timed_exit) {
     TestServer server;
     ClientCopy client;
     const RunResult run = client.run("QUORVIK_AUTOLOGIN=ann:s3cr3tpass QUORVIK_ADDR=" + server.address() +
-                                     " QUORVIK_SCREENSHOT=1 QUORVIK_QUIT_AFTER=3");
+                                     " QUORVIK_SCREENSHOT=3 QUORVIK_QUIT_AFTER=4");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_TRUE(fs::exists(client.dir / "shot.png"));
+    ASSERT_TRUE(fs::exists(client.dir / "shot.png"));
     EXPECT_THAT(server.received(),
                 ::testing::ElementsAre(ClientMessage(ClientMessage::CreateAccount{"ann", "s3cr3tpass"}),
                                        ClientMessage(ClientMessage::Login{"ann", "s3cr3tpass"}),
@@ -60,13 +127,29 @@ TEST(ClientRun, auto_login_screenshot_and_timed_exit) {
     const std::string log = client.log_file();
     EXPECT_THAT(log, ::testing::StartsWith(
                          "VezezodOvad client build C121S57 starting\nexe_dir: " + client.dir.path.string() +
-                         "\nasset_dir: assets\nplatform: linux x86_64\n"));
+                         "\nasset_dir: " + (client.dir / "assets").string() + "\nplatform: linux x86_64\n"));
     EXPECT_THAT(
         log,
         HasSubstr("Z  INFO system{name=\"client::auto_connect\"}: client::dev: [dev] auto-connecting to "));
     EXPECT_THAT(log, HasSubstr("[dev] screenshot -> shot.png"));
     EXPECT_THAT(log, ::testing::Not(HasSubstr("s3cr3tpass"))) << "the password never reaches the log";
     EXPECT_THAT(run.output, ::testing::Not(HasSubstr("s3cr3tpass")));
+    EXPECT_THAT(log, ::testing::Not(HasSubstr("ERROR"))) << "the whole pack loads";
+
+    // The island as the camera sees it on arrival: grass, paths and sea in their colours.
+    fs::copy_file(client.dir / "shot.png", testing::gallery_path("world", "island.png"),
+                  fs::copy_options::overwrite_existing);
+    const WorldShot shot(client.dir / "shot.png");
+    EXPECT_GT(shot.picture.colours(), 40u) << "not a uniform picture";
+    const auto [grass, grass_seen] = shot.share(tile_is<game::TileKind::Grass>, testing::greenish);
+    const auto [path, path_seen] = shot.share(tile_is<game::TileKind::Path>, testing::brownish);
+    const auto [sea, sea_seen] = shot.share(tile_is<game::TileKind::Water>, testing::bluish);
+    EXPECT_GT(grass_seen, 20);
+    EXPECT_GT(path_seen, 20);
+    EXPECT_GT(sea_seen, 20);
+    EXPECT_GE(grass, 0.9) << "grass green";
+    EXPECT_GE(path, 0.9) << "paths brown";
+    EXPECT_GE(sea, 0.9) << "the sea blue";
 }
 
 TEST(ClientRun, crash_test_writes_panic_and_backtrace) {

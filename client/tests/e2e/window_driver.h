@@ -16,6 +16,7 @@
 #include "app/client_app.h"
 #include "app/startup.h"
 #include "common/gallery.h"
+#include "common/pixels.h"
 #include "common/screen_app.h"
 #include "common/ui_lookup.h"
 #include "engine/render/render_plugin.h"
@@ -146,8 +147,9 @@ struct WindowedClient {
         frame();
         const engine::Image image = read_picture(path);
         ASSERT_EQ(image.width, 1920u) << path;
-        EXPECT_GT(distinct_colours(image), 2u) << path;
-        EXPECT_TRUE(colour_near(pixel_at(image, 4, 4), {26, 26, 38})) << path;
+        const ScreenPicture picture{image.data, {image.width, image.height}};
+        EXPECT_GT(picture.colours(), 2u) << path;
+        EXPECT_TRUE(colour_near(picture.at({4, 4}), {26, 26, 38})) << path;
         for (auto [e, state, node, background] :
              world()
                  .query<engine::Entity, const engine::ui::Interaction&, const engine::ui::ComputedNode&,
@@ -155,9 +157,7 @@ struct WindowedClient {
             if (state != engine::ui::Interaction::None || background.color != theme::BUTTON) continue;
             // A few pixels in from the corner: past the rounding, clear of the caption.
             const glm::vec2 at = node.position + glm::vec2(8.0f, 8.0f);
-            const auto colour =
-                pixel_at(image, static_cast<std::uint32_t>(at.x), static_cast<std::uint32_t>(at.y));
-            EXPECT_TRUE(colour_near(colour, {64, 71, 77})) << path << " button " << caption_of(world(), e);
+            EXPECT_TRUE(colour_near(picture.at(glm::ivec2(at)), {64, 71, 77})) << path << " button " << caption_of(world(), e);
             break;
         }
     }

@@ -154,6 +154,7 @@ class ShadowTest : public GlTest {
         RenderFrame frame;
         StandardMaterial grey;
         grey.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
+        grey.perceptual_roughness = 1.0f;  // matte: no highlight that moves across the ground
         frame.materials = {draw_material(grey)};
         frame.items = {
             {ground_, 0, glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0))},

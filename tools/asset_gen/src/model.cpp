@@ -1,5 +1,6 @@
 #include "model.h"
 
+#include <glm/gtc/color_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace asset_gen {
@@ -44,7 +45,7 @@ glm::mat4 global_matrix(const Model& model, int node) {
 Material flat(std::string name, glm::vec3 rgb, float roughness) {
     Material m;
     m.name = std::move(name);
-    m.base_color = glm::vec4(rgb, 1.0F);
+    m.base_color = glm::vec4(glm::convertSRGBToLinear(rgb), 1.0F);
     m.roughness = roughness;
     return m;
 }

@@ -82,7 +82,7 @@ int add_piece(Model& model, std::string name, int parent, const Material& mat, M
 glm::mat4 local_matrix(const Node& node);
 glm::mat4 global_matrix(const Model& model, int node);
 
-// Convenience colours for flat materials.
+// Convenience colours for flat materials, picked as sRGB (glTF stores base colours linear).
 Material flat(std::string name, glm::vec3 rgb, float roughness = 1.0F);
 Material glowing(std::string name, glm::vec3 rgb, float strength);
 

@@ -206,8 +206,8 @@ TEST_F(PackMaterialPictures, water_tints_its_texture_and_lets_what_is_below_show
     engine::destroy_texture(renderer_.textures, white);
 
     const std::size_t centre = (kSize / 2 * kSize + kSize / 2) * 4;
-    // 42 % of the tint (sRGB 194, 231, 255) over 58 % of the red.
-    const int want[3] = {229, 97, 107};
+    // 1.6 x 42 % of the tint (sRGB 194, 231, 255) over the remaining 32.8 % of the red.
+    const int want[3] = {214, 155, 171};
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixels[centre + static_cast<std::size_t>(c)], want[c], 4) << c;
 }
 
