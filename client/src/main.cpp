@@ -1,7 +1,6 @@
 #include "app/client_app.h"
 #include "app/env.h"
 #include "app/startup.h"
-#include "app/utf8.h"
 #include "crashlog/crash_hook.h"
 #include "crashlog/crashlog.h"
 #include "crashlog/log_file.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/ui_plugin.h"
 #include "engine/window/window_plugin.h"
 #include "state/options.h"
+#include "utf8/utf8.h"
 
 int main() {
     using namespace client;
@@ -35,7 +35,7 @@ int main() {
 
     engine::App app;
     add_core_engine(app, log_path ? crashlog::log_layer() : std::nullopt);
-    const std::string asset_root = to_valid_utf8(asset_folder.native());
+    const std::string asset_root = utf8::to_valid(asset_folder.native());
     app.add_plugins(engine::WindowPlugin{window}, engine::AssetPlugin{asset_root}, engine::scene_plugin,
                     engine::animation_plugin, engine::render_plugin,
                     engine::ui::UiPlugin{std::filesystem::path(asset_root) / "fonts" / "DejaVuSans.ttf"});

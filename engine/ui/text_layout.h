@@ -27,9 +27,6 @@ struct TextBlock {
     int lines = 0;
 };
 
-// Decodes UTF-8; each malformed byte becomes U+FFFD.
-std::u32string decode_utf8(std::string_view text);
-
 // Lines are aligned within `max_width` when it is finite, else within the widest line.
 TextBlock layout_text(Font& font, std::string_view text, float font_size, float max_width,
                       TextJustify justify = TextJustify::Left, float scale_factor = 1.0f);
