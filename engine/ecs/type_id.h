@@ -5,6 +5,16 @@
 #include <string_view>
 #include <type_traits>
 
+// Outside any namespace because the compiler leaves out of a template argument's name the namespaces it
+// shares with the template.
+template <auto Fn>
+constexpr std::string_view engine_function_name() {
+    std::string_view s = __PRETTY_FUNCTION__;
+    const auto begin = s.find("Fn = ") + 5;
+    const auto end = s.find_first_of(";]", begin);
+    return s.substr(begin, end - begin);
+}
+
 namespace engine {
 
 using TypeId = std::uint32_t;
@@ -34,6 +44,13 @@ constexpr std::string_view type_name() {
     const auto begin = s.find("T = ") + 4;
     const auto end = s.find_first_of(";]", begin);
     return s.substr(begin, end - begin);
+}
+
+// The qualified name of the function given as the template argument, as the compiler spells it
+// ("client::net_poll_system"). Known at compile time, so it needs no symbols at run time.
+template <auto Fn>
+constexpr std::string_view function_name() {
+    return engine_function_name<Fn>();
 }
 
 }  // namespace engine

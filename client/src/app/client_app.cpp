@@ -38,8 +38,9 @@ void add_client(engine::App& app, const Options& options) {
     app.init_resource<TextFocus>();
     app.insert_resource(options);
     app.add_plugins(screens_plugin, world_plugin, hud_plugin, effects_plugin, dev_plugin);
-    app.add_systems(engine::Schedule::Update, engine::chain(net_poll_system, dispatch_net));
-    app.add_systems(engine::Schedule::Last, frame_limiter);
+    app.add_systems(engine::Schedule::Update,
+                    engine::chain(engine::system<net_poll_system>(), engine::system<dispatch_net>()));
+    app.add_systems(engine::Schedule::Last, engine::system<frame_limiter>());
 }
 
 }  // namespace client

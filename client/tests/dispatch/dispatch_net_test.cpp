@@ -41,7 +41,8 @@ struct DispatchApp {
         app.init_resource<CorpseLootState>();
         app.init_resource<Seen>();
         app.add_message<FxEvent>();
-        app.add_systems(engine::Schedule::Update, engine::chain(dispatch_net, observe));
+        app.add_systems(engine::Schedule::Update,
+                        engine::chain(engine::system<dispatch_net>(), engine::system<observe>()));
         app.update();  // first runs see everything as changed
     }
     Seen frame(std::vector<ServerMessage> messages) {
