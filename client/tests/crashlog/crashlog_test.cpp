@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "common/temp_dir.h"
 #include "crashlog/crash_hook.h"
 
@@ -146,15 +148,29 @@ TEST(CrashLogDeathTest, fatal_signals_and_uncaught_exceptions_reach_the_log) {
 
 // --- crashes where a careless crash path would hang or write nothing ---
 
+// How many threads of process `pid` wait inside write().
+int threads_writing(pid_t pid) {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", pid), ec))
+        if (testing::read_file(task.path() / "syscall").starts_with("1 ")) ++count;
+    return count;
+}
+
+void wait_for_writers(pid_t pid, int writers) {
+    for (int i = 0; i < 2000 && threads_writing(pid) < writers; ++i) ::usleep(10'000);
+}
+
 // The log file is a pipe that a banner on another thread has filled: that thread holds the log lock,
 // stalled in its write, all through the crash. A separate process empties the pipe into `path` only
-// later, so the crash text gets through while the lock is still held.
+// once the crashing thread is writing too (or after 20 s), so the crash text has to get through while the
+// lock is held.
 void stall_the_log_lock(const std::filesystem::path& path) {
     int pipe_fds[2];
     ASSERT_EQ(::pipe(pipe_fds), 0);
     if (::fork() == 0) {
         ::close(pipe_fds[1]);
-        ::usleep(3'000'000);
+        wait_for_writers(::getppid(), 2);
         const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         char chunk[4096];
         for (ssize_t n; (n = ::read(pipe_fds[0], chunk, sizeof chunk)) > 0;) {
@@ -169,7 +185,7 @@ void stall_the_log_lock(const std::filesystem::path& path) {
     }
     ::fcntl(pipe_fds[1], F_SETFL, 0);
     std::thread([] { banner("stalled"); }).detach();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    wait_for_writers(::getpid(), 1);
 }
 
 // Another thread takes the standard error's stream lock and never gives it back.
