@@ -51,7 +51,14 @@ void overflow_in_a_thread(bool with_signal_stack) {
     ::sigaction(SIGSEGV, &sa, nullptr);
     std::thread([with_signal_stack] {
         std::optional<SignalStack> signal_stack;
-        if (with_signal_stack) signal_stack.emplace();
+        if (with_signal_stack) {
+            signal_stack.emplace();
+        } else {
+            // Also none that a sanitizer runtime gives every thread.
+            stack_t off{};
+            off.ss_flags = SS_DISABLE;
+            ::sigaltstack(&off, nullptr);
+        }
         static volatile int depth = 1 << 30;
         recurse(depth);
     }).join();
