@@ -26,9 +26,9 @@ TEST(FrameNames, frames_are_named_from_the_process_files_or_shown_as_addresses) 
     write_frame_names(::getpid(), addresses, fd);
     ::close(fd);
     const std::string text = testing::read_file(path);
-    EXPECT_THAT(text,
-                ContainsRegex("^#0 +0x[0-9a-f]{16} in client::crashlog::\\(anonymous "
-                              "namespace\\)::a_function_to_find\\(int\\) at .*frame_names_test.cpp:[0-9]+\n"));
+    EXPECT_THAT(
+        text, ContainsRegex("^#0 +0x[0-9a-f]{16} in client::crashlog::\\(anonymous "
+                            "namespace\\)::a_function_to_find\\(int\\) at .*frame_names_test.cpp:[0-9]+\n"));
     EXPECT_THAT(text, HasSubstr("\n#1   0x0000000000000010 in ??\n"));
     EXPECT_EQ(a_function_to_find(1), 4);
 }
