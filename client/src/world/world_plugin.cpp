@@ -19,14 +19,16 @@ void world_plugin(engine::App& app) {
     app.init_resource<PlacingDeed>();
     app.init_resource<PropBake>();
     app.init_resource<PavedTiles>();
-    app.add_systems(engine::Schedule::Startup, init_world_assets, setup_camera);
-    app.add_systems(engine::on_enter(AppState::Game), setup_game, spawn_chest);
-    app.add_systems(engine::on_exit(AppState::Game), teardown_game);
+    app.add_systems(engine::Schedule::Startup, engine::system<init_world_assets>(),
+                    engine::system<setup_camera>());
+    app.add_systems(engine::on_enter(AppState::Game), engine::system<setup_game>(),
+                    engine::system<spawn_chest>());
+    app.add_systems(engine::on_exit(AppState::Game), engine::system<teardown_game>());
     // The actors', camera's, input's, gear's and animation's systems join these per-frame ones, each with
     // its own state condition, as they are built.
     app.add_systems(engine::Schedule::Update,
-                    engine::system(merge_props).run_if(engine::in_state(AppState::Game)),
-                    engine::system(rebake_house_paths).run_if(engine::in_state(AppState::Game)));
+                    engine::system<merge_props>().run_if(engine::in_state(AppState::Game)),
+                    engine::system<rebake_house_paths>().run_if(engine::in_state(AppState::Game)));
 }
 
 }  // namespace client
