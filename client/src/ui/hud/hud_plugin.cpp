@@ -26,9 +26,9 @@ namespace client {
 
 namespace {
 
-template <class F>
-engine::SystemConfigs in_game(F system) {
-    return engine::system(system).run_if(engine::in_state(AppState::Game));
+template <auto System>
+engine::SystemConfigs in_game() {
+    return engine::system<System>().run_if(engine::in_state(AppState::Game));
 }
 
 }  // namespace
@@ -54,15 +54,16 @@ void hud_plugin(engine::App& app) {
     app.init_resource<KeyboardCaptured>();
     app.init_resource<PickResult>();
 
-    app.add_systems(engine::on_enter(AppState::Game), setup_hud);
-    app.add_systems(engine::on_exit(AppState::Game), teardown_hud);
+    app.add_systems(engine::on_enter(AppState::Game), engine::system<setup_hud>());
+    app.add_systems(engine::on_exit(AppState::Game), engine::system<teardown_hud>());
 
-    app.add_systems(engine::Schedule::Update, in_game(apply_icon_paths), in_game(ui_hover_system),
-                    in_game(hud_input_system), in_game(gather_bar_system), in_game(actionbar_icon_system),
-                    in_game(actionbar_click_system), in_game(update_player_plate),
-                    in_game(update_target_plate), in_game(window_drag_system), in_game(window_close_system));
-    app.add_systems(engine::Schedule::Update, in_game(admin_visibility_system),
-                    in_game(game_field_capture).after(text_field_system));
+    app.add_systems(engine::Schedule::Update, in_game<apply_icon_paths>(), in_game<ui_hover_system>(),
+                    in_game<hud_input_system>(), in_game<gather_bar_system>(),
+                    in_game<actionbar_icon_system>(), in_game<actionbar_click_system>(),
+                    in_game<update_player_plate>(), in_game<update_target_plate>(),
+                    in_game<window_drag_system>(), in_game<window_close_system>());
+    app.add_systems(engine::Schedule::Update, in_game<admin_visibility_system>(),
+                    in_game<game_field_capture>().after(text_field_system));
 }
 
 }  // namespace client

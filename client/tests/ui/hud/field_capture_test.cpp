@@ -11,7 +11,7 @@ TEST(FieldCapture, any_focused_text_field_but_the_chat_bar_or_the_open_chat_hold
     w.init_resource<TextFocus>();
     w.init_resource<HudFlags>();
     w.init_resource<KeyboardCaptured>();
-    app.add_systems(engine::Schedule::Update, game_field_capture);
+    app.add_systems(engine::Schedule::Update, engine::system<game_field_capture>());
     const engine::Entity chat_bar = w.spawn(ChatBar{}, TextField{});
     const engine::Entity password = w.spawn(TextField{});
     const engine::Entity not_a_field = w.spawn(ChatBar{});

@@ -58,7 +58,7 @@ struct InputRig {
         chest_button = w.spawn(CircleButton::Chest, engine::ui::Interaction::None);
         w.spawn(EntityId{EntityId::Mob{2}}, RenderTarget{{HERE.x + 1, 0, HERE.y}});
         EXPECT_TRUE(testing::connect_to(w.resource_mut<NetClient>(), server));
-        app.add_systems(engine::Schedule::Update, hud_input_system);
+        app.add_systems(engine::Schedule::Update, engine::system<hud_input_system>());
         app.update();
     }
 
