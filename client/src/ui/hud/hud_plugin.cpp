@@ -62,8 +62,10 @@ void hud_plugin(engine::App& app) {
                     in_game<actionbar_icon_system>(), in_game<actionbar_click_system>(),
                     in_game<update_player_plate>(), in_game<update_target_plate>(),
                     in_game<window_drag_system>(), in_game<window_close_system>());
+    // The keyboard's owner is settled before the hot keys are read, so a field focused this frame already
+    // keeps its keys from them.
     app.add_systems(engine::Schedule::Update, in_game<admin_visibility_system>(),
-                    in_game<game_field_capture>().after(text_field_system));
+                    in_game<game_field_capture>().after(text_field_system).before(hud_input_system));
 }
 
 }  // namespace client

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/hud_app.h"
 #include "common/net_helpers.h"
 #include "common/screen_app.h"
 #include "engine/input/button_input.h"
@@ -293,6 +294,29 @@ TEST(HudInput, escape_closes_exactly_one_thing_per_press_in_order) {
     EXPECT_EQ(escape(), HudFlags{});
     const std::vector<ClientMessage> cleared{ClientMessage::SetTarget{TargetType::None, "", false}};
     EXPECT_EQ(rig.sent.take(w.resource_mut<NetClient>()), cleared);
+}
+
+TEST(HudInput, with_the_chat_input_open_the_hot_keys_do_nothing_in_the_running_client) {
+    test_server::TestServer server;
+    testing::HudApp hud;
+    testing::connect(hud, server);
+    testing::SentMessages sent{server};
+    engine::World& w = hud.world();
+    const HudFlags open{.inventory_open = true, .chat_open = true};
+    w.resource_mut<HudFlags>() = open;
+    w.resource_mut<CurrentTarget>() = mob_target();
+    for (KeyCode key : {KeyCode::KeyI, KeyCode::KeyE, KeyCode::Digit1, KeyCode::Escape}) {
+        hud.frame([&](engine::InputFrame& in) { in.keys.press(key); });
+        hud.frame([&](engine::InputFrame& in) { in.keys.release(key); });
+    }
+    EXPECT_EQ(w.resource<HudFlags>(), open);
+    EXPECT_EQ(w.resource<CurrentTarget>().target_id, "2");
+    EXPECT_TRUE(sent.take(hud).empty());
+
+    // Closed again, the same keys act.
+    w.resource_mut<HudFlags>().chat_open = false;
+    hud.frame([&](engine::InputFrame& in) { in.keys.press(KeyCode::KeyE); });
+    EXPECT_TRUE(w.resource<HudFlags>().player_open);
 }
 
 }  // namespace
