@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <sstream>
 #include <variant>
 
+#include "map/island_map.h"
 #include "proto/overloaded.h"
 
 namespace test_server {
@@ -17,6 +19,8 @@ using game::ServerMessage;
 constexpr game::Vec2 TOWN{160.5f, 500.5f};
 constexpr uint64_t HOUSES_REV = 3;
 constexpr uint64_t CHEST_REV = 5;
+constexpr const char* SMITH = "smith";
+constexpr uint32_t CORPSE_ID = 7;
 
 std::string lower_ascii(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -43,7 +47,7 @@ ServerMessage player_data() {
     ServerMessage::PlayerData data;
     data.inventory = inventory_with(
         {stack("Bread", 3, 20, "Food"), std::nullopt, stack("Pickaxe_01", 1, 1, "Equipment")}, 15);
-    data.equipment = {{"MainHand", "Sword_01"}};
+    data.equipment = {{"MainHand", "Sword_04"}};
     data.stats.strength = 5;
     data.stats.vitality = 4;
     data.stats.base_damage = 2;
@@ -52,6 +56,34 @@ ServerMessage player_data() {
     data.stats.dps = 3.5f;
     data.coins = 12345;
     return data;
+}
+
+// A tree or boulder at the "tx,ty" node starts a gathering; anything else does not.
+void start_gathering(Conversation& talk, const std::string& node, std::vector<ServerMessage>& out) {
+    int32_t tx = 0, ty = 0;
+    char comma = 0;
+    std::istringstream in(node);
+    if (!(in >> tx >> comma >> ty) || comma != ',') return;
+    const std::optional<game::PropKind> prop = game::prop_at(tx, ty);
+    if (!prop) return;
+    talk.gathering =
+        Gathering{tx, ty, talk.ticks + GATHER_TICKS, prop == game::PropKind::Tree ? "Log_01" : "Stone_01"};
+    out.push_back(ServerMessage::GatherStart{tx, ty, GATHER_SECONDS});
+}
+
+// The character strikes its target when it is one of the mobs.
+void attack_target(Conversation& talk, std::vector<ServerMessage>& out) {
+    if (talk.target_type != game::TargetType::Mob) return;
+    const game::WorldSnapshot w = world_snapshot(talk, false);
+    uint32_t id = 0;
+    std::istringstream in(talk.target_id);
+    if (!(in >> id)) return;
+    const auto mob = w.mobs.find(id);
+    if (mob == w.mobs.end()) return;
+    talk.mob_health[id] = std::max(mob->second.health - ATTACK_DAMAGE, 0);
+    const std::string me = character_key(talk.account, talk.character);
+    out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, talk.target_id,
+                                        ATTACK_DAMAGE, "sword_04", TOWN, mob->second.position});
 }
 
 bool has_character(const Account& a, const std::string& name) {
@@ -93,7 +125,10 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     me.position = TOWN;
     me.health = 90;
     me.max_health = 100;
-    me.equipment = {{"MainHand", "Sword_01"}};
+    me.equipment = {{"MainHand", "Sword_04"}};
+    // Fed on arrival, and standing by the town's campfire.
+    if (talk.entered_at > 0) me.food_buff_end = static_cast<double>(talk.entered_at + FOOD_BUFF_SECONDS);
+    me.near_campfire = true;
     w.characters[me.key] = me;
 
     for (uint32_t id = 1; id <= 3; ++id) {
@@ -103,15 +138,16 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
         mob.kind = static_cast<game::MobKind>(id - 1);
         mob.position = {TOWN.x + 6.0f * static_cast<float>(id) + std::cos(phase), TOWN.y + std::sin(phase)};
         mob.facing = phase;
-        mob.health = 20;
-        mob.max_health = 20;
+        const auto hurt = talk.mob_health.find(id);
+        mob.health = hurt == talk.mob_health.end() ? MOB_HEALTH : hurt->second;
+        mob.max_health = MOB_HEALTH;
         mob.level = static_cast<int32_t>(id);
         w.mobs[id] = mob;
     }
-    w.npcs["smith"] = game::NpcSnapshot{"smith", "Smith", 10, {TOWN.x - 3.0f, TOWN.y}, 0.0f, true};
-    w.corpses[7] = game::CorpseSnapshot{
-        7,      game::MobKind::Goblin,           "Goblin", {TOWN.x + 2.0f, TOWN.y + 2.0f},
-        me.key, {stack("Bread", 1, 20, "Food")}, 40};
+    w.npcs[SMITH] = game::NpcSnapshot{SMITH, "Smith", 10, {TOWN.x - 3.0f, TOWN.y}, 0.0f, true};
+    w.corpses[CORPSE_ID] = game::CorpseSnapshot{
+        CORPSE_ID, game::MobKind::Goblin,           "Goblin", {TOWN.x + 2.0f, TOWN.y + 2.0f},
+        me.key,    {stack("Bread", 1, 20, "Food")}, 40};
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
     w.chest = game::ChestSnapshot{{162.5f, 502.5f}, inventory_with({stack("Bread", 5, 20, "Food")}, 30), 500};
@@ -176,6 +212,11 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 }
                 talk.character = m.name;
                 talk.ticks = 0;
+                talk.entered_at = unix_now();
+                talk.target_type = game::TargetType::None;
+                talk.target_id.clear();
+                talk.mob_health.clear();
+                talk.gathering.reset();
                 out.push_back(ServerMessage::SelectCharacterOk{});
                 out.push_back(player_data());
                 out.push_back(ServerMessage::WorldState{world_snapshot(talk, true)});
@@ -241,6 +282,44 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                     out.push_back(ServerMessage::AdminAccounts{account_infos(world)});
                 }
             },
+            [&](const ClientMessage::SetTarget& m) {
+                if (talk.character.empty()) return;
+                talk.target_type = m.target_type;
+                talk.target_id = m.target_id;
+                if (m.target_type == game::TargetType::Node) start_gathering(talk, m.target_id, out);
+                if (m.attack) attack_target(talk, out);
+            },
+            [&](const ClientMessage::AttackTarget&) {
+                if (!talk.character.empty()) attack_target(talk, out);
+            },
+            [&](const ClientMessage::OpenVendor& m) {
+                if (talk.character.empty() || m.npc_id != SMITH) return;
+                out.push_back(ServerMessage::VendorStock{
+                    m.npc_id, {{"Bread", 5, true, {}}, {"Sword_04", 500, true, {}}}, {}});
+            },
+            [&](const ClientMessage::LootCorpse& m) {
+                if (talk.character.empty()) return;
+                if (m.corpse_id == CORPSE_ID) {
+                    out.push_back(ServerMessage::CorpseLoot{CORPSE_ID, {stack("Bread", 1, 20, "Food")}, 40});
+                } else {
+                    out.push_back(ServerMessage::CorpseLootFail{"Nothing to loot"});
+                }
+            },
+            [&](const ClientMessage::OpenHouseChest& m) {
+                if (talk.character.empty()) return;
+                const game::WorldSnapshot w = world_snapshot(talk, false);
+                const bool own =
+                    std::any_of(w.houses.begin(), w.houses.end(), [&](const game::HouseSnapshot& h) {
+                        return h.tx == m.tx && h.ty == m.ty && h.kind == game::HouseKind::House &&
+                               lower_ascii(h.owner) == lower_ascii(talk.account);
+                    });
+                if (own) {
+                    out.push_back(ServerMessage::HouseChest{
+                        m.tx, m.ty, inventory_with({stack("Log_01", 4, 99, "Material")}, 10), 0});
+                } else {
+                    out.push_back(ServerMessage::HouseChestFail{"Not your house"});
+                }
+            },
             [&](const ClientMessage::Chat& m) {
                 out.push_back(ServerMessage::Chat{talk.account, m.text, unix_now(), false});
             },
@@ -254,6 +333,10 @@ std::vector<ServerMessage> tick(Conversation& talk) {
     std::vector<ServerMessage> out;
     if (talk.character.empty()) return out;
     ++talk.ticks;
+    if (talk.gathering && talk.ticks >= talk.gathering->ends_at_tick) {
+        out.push_back(ServerMessage::GatherEnd{talk.gathering->item, 1});
+        talk.gathering.reset();
+    }
     game::WorldSnapshot snapshot = world_snapshot(talk, false);
     const game::Vec2 attacker = snapshot.mobs.at(1).position;
     out.push_back(ServerMessage::WorldState{std::move(snapshot)});

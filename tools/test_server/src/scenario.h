@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 namespace test_server {
 
 inline constexpr uint32_t MAX_CHARACTERS = 3;
+inline constexpr float GATHER_SECONDS = 5.0f;
+inline constexpr uint64_t GATHER_TICKS = 50;  // GATHER_SECONDS at the default tick interval
+inline constexpr int32_t ATTACK_DAMAGE = 5;
+inline constexpr int64_t FOOD_BUFF_SECONDS = 90;
+inline constexpr int32_t MOB_HEALTH = 20;
 
 struct Account {
     std::string password;
@@ -25,11 +31,24 @@ struct World {
     std::vector<std::string> unlocked_classes{"Warrior", "Rogue", "Priest"};
 };
 
+// A gathering from a tree or boulder, ending on a later tick with one piece of its goods.
+struct Gathering {
+    int32_t tx = 0;
+    int32_t ty = 0;
+    uint64_t ends_at_tick = 0;
+    std::string item;
+};
+
 // One connection's progress through the script.
 struct Conversation {
-    std::string account;    // logged-in account, empty before
-    std::string character;  // selected character, empty before
-    uint64_t ticks = 0;     // world updates sent since the character entered
+    std::string account;     // logged-in account, empty before
+    std::string character;   // selected character, empty before
+    uint64_t ticks = 0;      // world updates sent since the character entered
+    int64_t entered_at = 0;  // UNIX seconds the character entered at; its food buff runs from then
+    game::TargetType target_type = game::TargetType::None;
+    std::string target_id;
+    std::map<uint32_t, int32_t> mob_health;  // mobs that took damage, by id
+    std::optional<Gathering> gathering;
 };
 
 // The account list as an administrator sees it, in name order.

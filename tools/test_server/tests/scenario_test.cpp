@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "items/item_table.h"
+#include "map/island_map.h"
+
 namespace test_server {
 namespace {
 
@@ -143,6 +146,117 @@ TEST(Scenario, administrators_list_grant_revoke_and_create_accounts) {
     const std::vector<ServerMessage> own = respond(world, admin, ClientMessage::AdminSetAdmin{"root", false});
     ASSERT_EQ(own.size(), 2u);
     EXPECT_EQ(own[0], ServerMessage(ServerMessage::AdminStatus{false}));
+}
+
+// The message as a T; an empty T, with a failure, when it is another message.
+template <class T>
+T the(const ServerMessage& m) {
+    if (const T* t = as<T>(m)) return *t;
+    ADD_FAILURE() << "another message";
+    return {};
+}
+
+// The nearest tile to the town with the prop, as the "tx,ty" id of a resource node.
+std::string node_with(game::PropKind kind) {
+    for (int32_t r = 0; r < 60; ++r) {
+        for (int32_t y = 500 - r; y <= 500 + r; ++y) {
+            for (int32_t x = 160 - r; x <= 160 + r; ++x) {
+                if (game::prop_at(x, y) == kind) return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return {};
+}
+
+// A character in the world, with everything its arrival sent.
+struct Playing {
+    World world;
+    Conversation talk;
+    Playing() {
+        respond(world, talk, ClientMessage::CreateAccount{"Ann", "pw"});
+        respond(world, talk, ClientMessage::CreateCharacter{"Hero", "Warrior"});
+        respond(world, talk, ClientMessage::SelectCharacter{"Hero"});
+    }
+    std::vector<ServerMessage> say(const ClientMessage& m) { return respond(world, talk, m); }
+};
+
+TEST(Scenario, the_arriving_character_is_fed_by_the_fire_with_a_real_weapon) {
+    World world;
+    Conversation talk;
+    respond(world, talk, ClientMessage::CreateAccount{"Ann", "pw"});
+    respond(world, talk, ClientMessage::CreateCharacter{"Hero", "Warrior"});
+    const auto out = respond(world, talk, ClientMessage::SelectCharacter{"Hero"});
+    const auto data = the<ServerMessage::PlayerData>(out.at(1));
+    EXPECT_NE(game::item_by_name(data.equipment.at("MainHand")), nullptr) << "the action bar shows its icon";
+    const game::CharacterSnapshot me =
+        the<ServerMessage::WorldState>(out.at(2)).data.characters.at("ann:hero");
+    ASSERT_TRUE(me.food_buff_end);
+    EXPECT_EQ(*me.food_buff_end, static_cast<double>(talk.entered_at + FOOD_BUFF_SECONDS));
+    EXPECT_TRUE(me.near_campfire);
+}
+
+TEST(Scenario, a_targeted_tree_or_boulder_is_gathered_until_a_later_tick) {
+    for (const auto& [kind, goods] :
+         {std::pair{game::PropKind::Tree, "Log_01"}, {game::PropKind::Boulder, "Stone_01"}}) {
+        Playing p;
+        const std::string node = node_with(kind);
+        ASSERT_FALSE(node.empty());
+        const auto started = p.say(ClientMessage::SetTarget{game::TargetType::Node, node, false});
+        ASSERT_EQ(started.size(), 1u);
+        const auto* start = as<ServerMessage::GatherStart>(started[0]);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(std::to_string(start->tx) + "," + std::to_string(start->ty), node);
+        EXPECT_EQ(start->duration_secs, GATHER_SECONDS);
+        for (uint64_t t = 1; t < GATHER_TICKS; ++t) {
+            for (const auto& m : tick(p.talk)) ASSERT_FALSE(as<ServerMessage::GatherEnd>(m)) << "tick " << t;
+        }
+        const auto last = tick(p.talk);
+        const auto end = std::find_if(last.begin(), last.end(),
+                                      [](const auto& m) { return as<ServerMessage::GatherEnd>(m); });
+        ASSERT_NE(end, last.end());
+        EXPECT_EQ(the<ServerMessage::GatherEnd>(*end), (ServerMessage::GatherEnd{goods, 1}));
+    }
+    Playing p;
+    for (const char* bare : {"160,500x", "no node", "-5,-5"})
+        EXPECT_TRUE(p.say(ClientMessage::SetTarget{game::TargetType::Node, bare, false}).empty()) << bare;
+}
+
+TEST(Scenario, attacks_hurt_the_targeted_mob_only) {
+    Playing p;
+    EXPECT_TRUE(p.say(ClientMessage::AttackTarget{}).empty()) << "no target";
+    EXPECT_TRUE(p.say(ClientMessage::SetTarget{game::TargetType::Mob, "2", false}).empty());
+    const auto hit = p.say(ClientMessage::AttackTarget{});
+    ASSERT_EQ(hit.size(), 1u);
+    const auto* attack = as<ServerMessage::Attack>(hit[0]);
+    ASSERT_TRUE(attack);
+    EXPECT_EQ(attack->target_id, "2");
+    EXPECT_EQ(attack->damage, ATTACK_DAMAGE);
+    EXPECT_EQ(p.say(ClientMessage::SetTarget{game::TargetType::Mob, "2", true}).size(), 1u)
+        << "attack at once";
+    const game::WorldSnapshot after = world_snapshot(p.talk, false);
+    EXPECT_EQ(after.mobs.at(2).health, MOB_HEALTH - 2 * ATTACK_DAMAGE);
+    EXPECT_EQ(after.mobs.at(1).health, MOB_HEALTH);
+    EXPECT_TRUE(p.say(ClientMessage::SetTarget{game::TargetType::Mob, "99", false}).empty());
+    EXPECT_TRUE(p.say(ClientMessage::AttackTarget{}).empty()) << "no such mob";
+}
+
+TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
+    Playing p;
+    const auto stock = p.say(ClientMessage::OpenVendor{"smith"});
+    ASSERT_EQ(stock.size(), 1u);
+    EXPECT_EQ(the<ServerMessage::VendorStock>(stock[0]).npc_id, "smith");
+    EXPECT_TRUE(p.say(ClientMessage::OpenVendor{"nobody"}).empty());
+
+    const auto loot = p.say(ClientMessage::LootCorpse{7});
+    ASSERT_EQ(loot.size(), 1u);
+    EXPECT_EQ(the<ServerMessage::CorpseLoot>(loot[0]).coins, 40);
+    EXPECT_TRUE(as<ServerMessage::CorpseLootFail>(p.say(ClientMessage::LootCorpse{8}).at(0)));
+
+    const auto chest = p.say(ClientMessage::OpenHouseChest{150, 490});
+    ASSERT_EQ(chest.size(), 1u);
+    EXPECT_EQ(the<ServerMessage::HouseChest>(chest[0]).tx, 150);
+    EXPECT_TRUE(as<ServerMessage::HouseChestFail>(p.say(ClientMessage::OpenHouseChest{170, 490}).at(0)))
+        << "somebody else's chapel";
 }
 
 }  // namespace
