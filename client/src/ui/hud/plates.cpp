@@ -31,10 +31,6 @@ std::optional<Int> parse_decimal(std::string_view text) {
     return value;
 }
 
-std::string name_and_level(const std::string& name, uint32_t level) {
-    return fmt::format("{} [{}]", name, level);
-}
-
 // The experience a level needs to reach the next, in 32-bit arithmetic as the server figures it: a level
 // so high that it wraps gives a needed amount that is not positive.
 int32_t xp_needed(uint32_t level) {
@@ -72,6 +68,10 @@ std::optional<TargetPlateView> resource_node(std::string_view id) {
 }
 
 }  // namespace
+
+std::string name_and_level(const std::string& name, uint32_t level) {
+    return fmt::format("{} [{}]", name, level);
+}
 
 float health_percent(int32_t health, int32_t max_health) {
     return max_health < 1 ? 0.0f : clamped_percent(health, max_health);

@@ -1,0 +1,40 @@
+#include "ui/hud/houses.h"
+
+#include <algorithm>
+
+namespace client {
+
+namespace {
+
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+const game::HouseSnapshot* house_at(const game::WorldSnapshot& world, int32_t tx, int32_t ty) {
+    const auto found = std::find_if(world.houses.begin(), world.houses.end(),
+                                    [&](const game::HouseSnapshot& h) { return h.tx == tx && h.ty == ty; });
+    return found == world.houses.end() ? nullptr : &*found;
+}
+
+bool is_own_house(const game::HouseSnapshot& house, std::string_view account) {
+    const std::string_view owner = house.owner;
+    return owner.size() == account.size() &&
+           std::equal(owner.begin(), owner.end(), account.begin(),
+                      [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+}
+
+std::string_view house_kind_name(game::HouseKind kind) {
+    switch (kind) {
+        case game::HouseKind::Chapel:
+            return "Chapel";
+        case game::HouseKind::Tavern:
+            return "Tavern";
+        case game::HouseKind::House:
+            break;
+    }
+    return "House";
+}
+
+}  // namespace client

@@ -1,0 +1,159 @@
+#include "ui/hud/name_labels.h"
+
+#include <cmath>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/render/projection.h"
+#include "ui/hud/houses.h"
+#include "ui/hud/plates.h"
+
+namespace client {
+
+namespace {
+
+using engine::ui::Display;
+using engine::ui::Node;
+using engine::ui::PositionType;
+using engine::ui::px;
+
+template <class Map, class Key>
+const typename Map::mapped_type* find_in(const Map& map, const Key& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+// Where the label goes: its top-left corner, whole pixels, or nothing when the point cannot be projected.
+std::optional<glm::vec2> label_corner(const engine::ViewportCamera& camera, const EntityId& id,
+                                      const RenderTarget& target) {
+    const float rise = std::holds_alternative<EntityId::House>(id.value) ? HOUSE_LABEL_RISE : LABEL_RISE;
+    const std::optional<glm::vec2> at =
+        engine::world_to_viewport(camera, target.position + glm::vec3(0.0f, rise, 0.0f));
+    if (!at || !std::isfinite(at->x) || !std::isfinite(at->y)) return std::nullopt;
+    // The layout snaps to pixels anyway; whole pixels spare it the moves nobody could see.
+    return glm::vec2(std::round(at->x - LABEL_SHIFT_LEFT), std::round(at->y));
+}
+
+Node label_node(const std::optional<glm::vec2>& corner) {
+    Node node{.position_type = PositionType::Absolute};
+    if (corner) {
+        node.inset.left = px(corner->x);
+        node.inset.top = px(corner->y);
+    } else {
+        node.display = Display::None;
+    }
+    return node;
+}
+
+// The old place stays while hidden, so a label that comes back into view moves only once.
+void place(Node& node, const std::optional<glm::vec2>& corner) {
+    if (!corner) {
+        node.display = Display::None;
+        return;
+    }
+    node.display = Display::Flex;
+    node.inset.left = px(corner->x);
+    node.inset.top = px(corner->y);
+}
+
+}  // namespace
+
+std::string label_text(const EntityId& id, const game::WorldSnapshot& world) {
+    return std::visit(
+        [&](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, EntityId::Player>) {
+                const auto* c = find_in(world.characters, v.key);
+                return c ? name_and_level(c->name, c->level) : std::string();
+            } else if constexpr (std::is_same_v<V, EntityId::Mob>) {
+                const auto* m = find_in(world.mobs, v.id);
+                return m ? m->name : std::string();
+            } else if constexpr (std::is_same_v<V, EntityId::Npc>) {
+                const auto* n = find_in(world.npcs, v.id);
+                return n ? n->name : std::string();
+            } else if constexpr (std::is_same_v<V, EntityId::Corpse>) {
+                const auto* c = find_in(world.corpses, v.id);
+                return c ? c->name : std::string();
+            } else if constexpr (std::is_same_v<V, EntityId::House>) {
+                const game::HouseSnapshot* h = house_at(world, v.tx, v.ty);
+                return h ? fmt::format("{}'s {}", h->placed_by, house_kind_name(h->kind)) : std::string();
+            } else if constexpr (std::is_same_v<V, EntityId::Chest>) {
+                return "Trade Chest";
+            } else {
+                return {};
+            }
+        },
+        id.value);
+}
+
+void update_world_labels(engine::Commands& commands, engine::Res<WorldState> world,
+                         engine::Res<Session> session,
+                         engine::Query<const EntityId&, const RenderTarget&> actors, LabelCameras cameras,
+                         engine::Query<engine::Entity, engine::With<WorldLabelLayer>> layers,
+                         std::optional<engine::Res<engine::ui::UiContext>> ui,
+                         engine::ResMut<WorldLabels> labels, LabelNodes label_nodes,
+                         engine::Query<engine::ui::Node&, engine::With<WorldLabel>> writable_nodes,
+                         engine::Query<engine::ui::Text&, engine::With<WorldLabel>> writable_texts,
+                         engine::Local<LabelsSeen> seen) {
+    // 1. One camera and one layer, or nothing moves this frame.
+    const auto camera = cameras.get_single();
+    const auto layer = layers.get_single();
+    if (!camera || !layer || !ui) return;
+    // The camera is a root: its own transform is its global one, and already this frame's.
+    const auto& [lens, at] = *camera;
+    const engine::ViewportCamera view =
+        engine::perspective_viewport_camera(at.compute_matrix(), lens.projection, (*ui)->viewport);
+
+    // 2. Every actor but the local player.
+    const std::string local_key = session->char_key();
+    const uint64_t frame = ++seen->frame;
+    // Marked changed only when a label really changes, so still labels cost the UI nothing.
+    auto& map = labels.bypass_change_detection().labels;
+    bool changed = false;
+    for (const auto& [id, target] : actors) {
+        if (const auto* player = std::get_if<EntityId::Player>(&id.value); player && player->key == local_key)
+            continue;
+        const std::optional<glm::vec2> corner = label_corner(view, id, target);
+        std::string text = label_text(id, world->snapshot);
+
+        const engine::Entity* existing = find_in(map, id);
+        const auto node = existing ? label_nodes.get(*existing) : std::nullopt;
+        if (!node) {
+            const engine::Entity label =
+                commands.entity(*layer)
+                    .spawn_child(WorldLabel{}, label_node(corner),
+                                 engine::ui::Text{.text = std::move(text), .font_size = LABEL_FONT_SIZE})
+                    .id();
+            map.insert_or_assign(id, label);
+            seen->at[label] = frame;
+            changed = true;
+            continue;
+        }
+        const auto& [label, current_node, current_text] = *node;
+        seen->at[label] = frame;
+        Node wanted = current_node;
+        place(wanted, corner);
+        if (!(wanted == current_node)) *writable_nodes.get(label) = wanted;
+        if (current_text.text != text) writable_texts.get(label)->text = std::move(text);
+    }
+
+    // 3. The labels of actors not seen this frame go.
+    for (auto it = map.begin(); it != map.end();) {
+        const auto stamp = seen->at.find(it->second);
+        if (stamp != seen->at.end() && stamp->second == frame) {
+            ++it;
+            continue;
+        }
+        commands.entity(it->second).despawn();
+        it = map.erase(it);
+        changed = true;
+    }
+    // What is left stamped with this frame is exactly what the map holds; forget the rest (labels that
+    // went with the world, or were replaced).
+    if (seen->at.size() != map.size())
+        std::erase_if(seen->at, [&](const auto& entry) { return entry.second != frame; });
+    if (changed) labels.set_changed();
+}
+
+}  // namespace client
