@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ inline constexpr uint64_t GATHER_TICKS = 50;  // GATHER_SECONDS at the default t
 inline constexpr int32_t ATTACK_DAMAGE = 5;
 inline constexpr int64_t FOOD_BUFF_SECONDS = 90;
 inline constexpr int32_t MOB_HEALTH = 20;
+// On this tick after entering, the guide whispers to the player: a private chat line.
+inline constexpr uint64_t WHISPER_TICK = 3;
 
 struct Account {
     std::string password;
@@ -49,6 +52,7 @@ struct Conversation {
     std::string target_id;
     std::map<uint32_t, int32_t> mob_health;  // mobs that took damage, by id
     std::optional<Gathering> gathering;
+    std::set<std::pair<int32_t, int32_t>> demolished;  // tiles of own houses demolished since entering
 };
 
 // The account list as an administrator sees it, in name order.
@@ -63,7 +67,7 @@ std::vector<game::ServerMessage> respond(World& world, Conversation& talk,
 game::WorldSnapshot world_snapshot(const Conversation& talk, bool full);
 
 // What happens around the player on a tick after entering the world: a moving snapshot, and now and then a
-// chat line and combat events.
+// chat line and combat events; early on, one private line.
 std::vector<game::ServerMessage> tick(Conversation& talk);
 
 std::string character_key(const std::string& account, const std::string& name);
