@@ -40,11 +40,10 @@ void fps_overlay(engine::Res<engine::ButtonInput<engine::KeyCode>> keys, engine:
         a.elapsed = 0.0f;
         a.frames = 0;
     }
+    // Compared with the node itself: a node built on a later stay starts empty whatever was shown before.
     std::string wanted = fps_text(mode.get().value, a.fps, a.ms);
-    if (wanted == a.last_text) return;
     const auto& [entity, current] = *text;
-    if (current.text != wanted) writable.get(entity)->text = wanted;
-    a.last_text = std::move(wanted);
+    if (current.text != wanted) writable.get(entity)->text = std::move(wanted);
 }
 
 }  // namespace client

@@ -21,7 +21,6 @@ inline constexpr float FPS_WINDOW_SECONDS = 2.0f;
 
 // The overlay's counting between frames.
 struct FpsAccum {
-    std::string last_text;
     float elapsed = 0.0f;  // seconds of the current window
     uint32_t frames = 0;   // frames of the current window
     float fps = 0.0f;
