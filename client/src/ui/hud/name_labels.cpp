@@ -24,15 +24,27 @@ const typename Map::mapped_type* find_in(const Map& map, const Key& key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
-// Where the label goes: its top-left corner, whole pixels, or nothing when the point cannot be projected.
-std::optional<glm::vec2> label_corner(const engine::ViewportCamera& camera, const EntityId& id,
+// Where the label goes: its top-left corner, whole pixels, or nothing when the point cannot be projected or
+// lies far outside the window.
+std::optional<glm::vec2> label_corner(const engine::ViewportProjector& camera, const EntityId& id,
                                       const RenderTarget& target) {
     const float rise = std::holds_alternative<EntityId::House>(id.value) ? HOUSE_LABEL_RISE : LABEL_RISE;
-    const std::optional<glm::vec2> at =
-        engine::world_to_viewport(camera, target.position + glm::vec3(0.0f, rise, 0.0f));
-    if (!at || !std::isfinite(at->x) || !std::isfinite(at->y)) return std::nullopt;
+    const std::optional<glm::vec2> at = camera.project(target.position + glm::vec3(0.0f, rise, 0.0f));
+    if (!at || !(at->x >= -LABEL_CULL_MARGIN && at->x <= camera.viewport_size.x + LABEL_CULL_MARGIN &&
+                 at->y >= -LABEL_CULL_MARGIN && at->y <= camera.viewport_size.y + LABEL_CULL_MARGIN))
+        return std::nullopt;
     // The layout snaps to pixels anyway; whole pixels spare it the moves nobody could see.
     return glm::vec2(std::round(at->x - LABEL_SHIFT_LEFT), std::round(at->y));
+}
+
+void stamp(LabelsSeen& seen, engine::Entity label) {
+    if (seen.by_index.size() <= label.index) seen.by_index.resize(label.index + 1);
+    seen.by_index[label.index] = {label, seen.frame};
+}
+
+bool seen_now(const LabelsSeen& seen, engine::Entity label) {
+    return label.index < seen.by_index.size() && seen.by_index[label.index].label == label &&
+           seen.by_index[label.index].frame == seen.frame;
 }
 
 Node label_node(const std::optional<glm::vec2>& corner) {
@@ -44,6 +56,11 @@ Node label_node(const std::optional<glm::vec2>& corner) {
         node.display = Display::None;
     }
     return node;
+}
+
+bool placed_at(const Node& node, const std::optional<glm::vec2>& corner) {
+    if (!corner) return node.display == Display::None;
+    return node.display == Display::Flex && node.inset.left == px(corner->x) && node.inset.top == px(corner->y);
 }
 
 // The old place stays while hidden, so a label that comes back into view moves only once.
@@ -102,12 +119,13 @@ void update_world_labels(engine::Commands& commands, engine::Res<WorldState> wor
     if (!camera || !layer || !ui) return;
     // The camera is a root: its own transform is its global one, and already this frame's.
     const auto& [lens, at] = *camera;
-    const engine::ViewportCamera view =
-        engine::perspective_viewport_camera(at.compute_matrix(), lens.projection, (*ui)->viewport);
+    const engine::ViewportProjector view(
+        engine::perspective_viewport_camera(at.compute_matrix(), lens.projection, (*ui)->viewport));
 
     // 2. Every actor but the local player.
     const std::string local_key = session->char_key();
-    const uint64_t frame = ++seen->frame;
+    ++seen->frame;
+    const bool snapshot_changed = world.is_changed();
     // Marked changed only when a label really changes, so still labels cost the UI nothing.
     auto& map = labels.bypass_change_detection().labels;
     bool changed = false;
@@ -115,7 +133,6 @@ void update_world_labels(engine::Commands& commands, engine::Res<WorldState> wor
         if (const auto* player = std::get_if<EntityId::Player>(&id.value); player && player->key == local_key)
             continue;
         const std::optional<glm::vec2> corner = label_corner(view, id, target);
-        std::string text = label_text(id, world->snapshot);
 
         const engine::Entity* existing = find_in(map, id);
         const auto node = existing ? label_nodes.get(*existing) : std::nullopt;
@@ -123,25 +140,26 @@ void update_world_labels(engine::Commands& commands, engine::Res<WorldState> wor
             const engine::Entity label =
                 commands.entity(*layer)
                     .spawn_child(WorldLabel{}, label_node(corner),
-                                 engine::ui::Text{.text = std::move(text), .font_size = LABEL_FONT_SIZE})
+                                 engine::ui::Text{.text = label_text(id, world->snapshot),
+                                                  .font_size = LABEL_FONT_SIZE})
                     .id();
             map.insert_or_assign(id, label);
-            seen->at[label] = frame;
+            stamp(*seen, label);
             changed = true;
             continue;
         }
         const auto& [label, current_node, current_text] = *node;
-        seen->at[label] = frame;
-        Node wanted = current_node;
-        place(wanted, corner);
-        if (!(wanted == current_node)) *writable_nodes.get(label) = wanted;
-        if (current_text.text != text) writable_texts.get(label)->text = std::move(text);
+        stamp(*seen, label);
+        if (!placed_at(current_node, corner)) place(*writable_nodes.get(label), corner);
+        if (snapshot_changed) {
+            std::string text = label_text(id, world->snapshot);
+            if (current_text.text != text) writable_texts.get(label)->text = std::move(text);
+        }
     }
 
     // 3. The labels of actors not seen this frame go.
     for (auto it = map.begin(); it != map.end();) {
-        const auto stamp = seen->at.find(it->second);
-        if (stamp != seen->at.end() && stamp->second == frame) {
+        if (seen_now(*seen, it->second)) {
             ++it;
             continue;
         }
@@ -149,10 +167,6 @@ void update_world_labels(engine::Commands& commands, engine::Res<WorldState> wor
         it = map.erase(it);
         changed = true;
     }
-    // What is left stamped with this frame is exactly what the map holds; forget the rest (labels that
-    // went with the world, or were replaced).
-    if (seen->at.size() != map.size())
-        std::erase_if(seen->at, [&](const auto& entry) { return entry.second != frame; });
     if (changed) labels.set_changed();
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/app/app.h"
 #include "engine/render/camera.h"
@@ -34,17 +34,26 @@ inline constexpr float LABEL_FONT_SIZE = 14.0f;
 // "Bob's Chapel" for a house, "Trade Chest"; empty for a resource node or an actor the snapshot lacks.
 std::string label_text(const EntityId& id, const game::WorldSnapshot& world);
 
+// A label whose point lies farther than this outside the window is hidden rather than moved: it could not
+// be seen there, and the UI then places only what can be.
+inline constexpr float LABEL_CULL_MARGIN = 512.0f;
+
 // Which labels were placed in the current frame, so those of vanished actors can be found.
 struct LabelsSeen {
+    struct Stamp {
+        engine::Entity label;
+        uint64_t frame = 0;
+    };
     uint64_t frame = 0;
-    std::unordered_map<engine::Entity, uint64_t> at;  // label node -> the last frame its actor was seen
+    std::vector<Stamp> by_index;  // by the label entity's index: the last frame its actor was seen
 };
 
 using LabelCameras = engine::Query<const engine::Camera&, const engine::Transform&, engine::With<GameCamera>>;
 using LabelNodes =
     engine::Query<engine::Entity, const engine::ui::Node&, const engine::ui::Text&, engine::With<WorldLabel>>;
 
-// Every frame in the world, with exactly one game camera and one label layer (and the UI).
+// Every frame in the world, with exactly one game camera and one label layer (and the UI). Texts are
+// looked at again only when the snapshot changed.
 void update_world_labels(engine::Commands& commands, engine::Res<WorldState> world,
                          engine::Res<Session> session,
                          engine::Query<const EntityId&, const RenderTarget&> actors, LabelCameras cameras,

@@ -119,12 +119,12 @@ TEST(WorldLabels, one_label_per_actor_but_the_local_player_under_the_layer) {
     EXPECT_EQ(rig.labels_by_text().size(), 3u) << "each actor keeps its one label";
 }
 
-TEST(WorldLabels, placed_above_the_actor_and_hidden_behind_the_camera) {
+TEST(WorldLabels, placed_above_the_actor_and_hidden_behind_the_camera_or_far_beside_the_window) {
     LabelRig rig;
     // Straight ahead once raised: 2 units for everyone, 3.4 for a house.
     const Entity mob = rig.actor(EntityId::Mob{2}, {0, -2, -10});
     rig.actor(EntityId::House{150, 490}, {0, -3.4f, -20});
-    rig.actor(EntityId::Npc{"smith"}, {3, -2, -10});
+    const Entity smith_actor = rig.actor(EntityId::Npc{"smith"}, {3, -2, -10});
     rig.frame();
     rig.frame();
 
@@ -138,6 +138,11 @@ TEST(WorldLabels, placed_above_the_actor_and_hidden_behind_the_camera) {
     const engine::ui::Node& smith = rig.node(rig.label_of(EntityId::Npc{"smith"}));
     EXPECT_GT(smith.inset.left.value, MIDDLE.x) << "right of the middle";
     EXPECT_EQ(smith.inset.top, px(MIDDLE.y));
+
+    // Far beside the window it could not be seen: hidden like a label behind the camera.
+    rig.move(smith_actor, {100, -2, -10});
+    rig.frame();
+    EXPECT_EQ(rig.node(rig.label_of(EntityId::Npc{"smith"})).display, Display::None);
 
     // Behind the camera, then back in view.
     rig.move(mob, {0, -2, 10});
