@@ -6,10 +6,10 @@
 
 #include "proto/client_message.h"
 #include "ui/hud/houses.h"
+#include "ui/hud/overlay.h"
 #include "ui/hud/ui_hover.h"
 #include "ui/widgets/theme.h"
 #include "ui/widgets/widget_kit.h"
-#include "world/game_entity.h"
 
 namespace client {
 
@@ -37,15 +37,8 @@ void ensure_demolish_confirm(engine::Commands& commands, engine::Res<HudFlags> h
                              engine::Query<engine::Entity, engine::With<DemolishConfirmRoot>> roots) {
     const bool wanted = hud->demolish_open;
     if (wanted && roots.is_empty()) {
-        engine::EntityCommands root = commands.spawn(DemolishConfirmRoot{}, GameEntity{},
-                                                     Node{.position_type = PositionType::Absolute,
-                                                          .flex_direction = FlexDirection::Column,
-                                                          .justify_content = JustifyContent::Center,
-                                                          .align_items = AlignItems::Center,
-                                                          .width = percent(100),
-                                                          .height = percent(100),
-                                                          .row_gap = px(10)},
-                                                     BackgroundColor{{0.0f, 0.0f, 0.0f, 0.6f}});
+        engine::EntityCommands root = spawn_overlay_root(commands, 0.6f);
+        root.insert(DemolishConfirmRoot{});
         root.spawn_child(Node{}, Text{.text = fmt::format("Demolish this {}?", kind_word(*selected, *world)),
                                       .font_size = 24,
                                       .color = theme::text()});

@@ -60,7 +60,8 @@ Node label_node(const std::optional<glm::vec2>& corner) {
 
 bool placed_at(const Node& node, const std::optional<glm::vec2>& corner) {
     if (!corner) return node.display == Display::None;
-    return node.display == Display::Flex && node.inset.left == px(corner->x) && node.inset.top == px(corner->y);
+    return node.display == Display::Flex && node.inset.left == px(corner->x) &&
+           node.inset.top == px(corner->y);
 }
 
 // The old place stays while hidden, so a label that comes back into view moves only once.

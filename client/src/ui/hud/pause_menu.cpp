@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "proto/client_message.h"
+#include "ui/hud/overlay.h"
 #include "ui/widgets/widget_kit.h"
-#include "world/game_entity.h"
 
 namespace client {
 
@@ -24,15 +24,8 @@ void ensure_pause_menu(engine::Commands& commands, engine::Res<HudFlags> hud,
                        engine::Query<engine::Entity, engine::With<PauseRoot>> roots) {
     const bool wanted = hud->pause_open;
     if (wanted && roots.is_empty()) {
-        engine::EntityCommands root = commands.spawn(PauseRoot{}, GameEntity{},
-                                                     Node{.position_type = PositionType::Absolute,
-                                                          .flex_direction = FlexDirection::Column,
-                                                          .justify_content = JustifyContent::Center,
-                                                          .align_items = AlignItems::Center,
-                                                          .width = percent(100),
-                                                          .height = percent(100),
-                                                          .row_gap = px(10)},
-                                                     BackgroundColor{{0.0f, 0.0f, 0.0f, 0.5f}});
+        engine::EntityCommands root = spawn_overlay_root(commands, 0.5f);
+        root.insert(PauseRoot{});
         for (const auto& [label, action] : PAUSE_BUTTONS)
             spawn_button(root, label, px(220), px(44), 6.0f, 18.0f).insert(action);
     } else if (!wanted) {

@@ -1,10 +1,10 @@
 #include "ui/hud/pw_change.h"
 
 #include "proto/client_message.h"
+#include "ui/hud/overlay.h"
 #include "ui/hud/ui_hover.h"
 #include "ui/widgets/theme.h"
 #include "ui/widgets/widget_kit.h"
-#include "world/game_entity.h"
 
 namespace client {
 
@@ -15,15 +15,8 @@ void ensure_pw_change(engine::Commands& commands, engine::Res<HudFlags> hud,
     const bool wanted = hud->pw_change_open;
     if (wanted && roots.is_empty()) {
         // A screen root too, so the character list's clean-up removes it with the screen.
-        engine::EntityCommands root = commands.spawn(PwChangeRoot{}, GameEntity{}, MenuRoot{},
-                                                     Node{.position_type = PositionType::Absolute,
-                                                          .flex_direction = FlexDirection::Column,
-                                                          .justify_content = JustifyContent::Center,
-                                                          .align_items = AlignItems::Center,
-                                                          .width = percent(100),
-                                                          .height = percent(100),
-                                                          .row_gap = px(10)},
-                                                     BackgroundColor{{0.0f, 0.0f, 0.0f, 0.6f}});
+        engine::EntityCommands root = spawn_overlay_root(commands, 0.6f);
+        root.insert(PwChangeRoot{}, MenuRoot{});
         root.spawn_child(Node{.margin = Edges{px(0), px(0), px(0), px(10)}},
                          Text{.text = "Change Password", .font_size = 24, .color = theme::text()});
         commands.entity(spawn_text_field(root, "current password", PASSWORD_MAX_LEN, TextFieldMode::Password))

@@ -9,6 +9,7 @@
 #include "common/hud_app.h"
 #include "common/net_helpers.h"
 #include "test_server.h"
+#include "ui/hud/hud_nodes.h"
 #include "ui/hud/ui_hover.h"
 #include "world/game_entity.h"
 #include "world/move_input.h"
@@ -62,6 +63,13 @@ TEST(PauseMenu, escape_opens_it_over_the_world_and_closes_it_again) {
     // Hovering a button does not keep clicks from the world.
     hud.move_to(hud.centre(hud.node_with_text("Resume")));
     EXPECT_FALSE(hud.world().resource<UiHovered>().value);
+    // The HUD beneath is out of reach: the backpack button under the darkened layer opens nothing.
+    Entity backpack{};
+    for (auto [e, role] : hud.world().query<Entity, const CircleButton&>())
+        if (role == CircleButton::Backpack) backpack = e;
+    hud.click(backpack);
+    EXPECT_FALSE(hud.world().resource<HudFlags>().inventory_open);
+    EXPECT_FALSE(hud.world().resource<UiHovered>().value) << "while the world still takes clicks";
 
     hud.escape();
     EXPECT_FALSE(hud.menu());

@@ -107,8 +107,15 @@ TEST_F(PasswordOnCharacters, cancel_and_leaving_the_list_close_it) {
     EXPECT_FALSE(overlay());
     EXPECT_TRUE(sent.take(client).empty());
 
+    // The screen beneath cannot be clicked through the darkened layer.
     client.click("Password");
     ASSERT_TRUE(overlay());
+    const glm::vec2 back = client.centre(client.node_with_text("Back"));
+    client.press_at(back);
+    client.release();
+    EXPECT_EQ(client.state(), AppState::Characters);
+    EXPECT_TRUE(open());
+
     client.go(AppState::Login);
     EXPECT_FALSE(open());
     EXPECT_FALSE(overlay()) << "removed with the screen";
@@ -125,7 +132,8 @@ TEST(PasswordInWorld, a_focused_field_holds_the_keyboard_and_escape_closes_it) {
     EXPECT_FALSE(hud.world().resource<HudFlags>().inventory_open) << "typing is no hot key";
 
     // Escape is a hot key only while no field holds the keyboard: a click elsewhere first frees it.
-    hud.click(hud.node_with_text("Change Password"));
+    for (auto [e, text] : hud.world().query<Entity, const engine::ui::Text&>())
+        if (text.text == "Change Password") hud.click(e);
     hud.press_named(engine::NamedKey::Escape, engine::KeyCode::Escape);
     EXPECT_FALSE(hud.world().resource<HudFlags>().pw_change_open);
     hud.frame();
