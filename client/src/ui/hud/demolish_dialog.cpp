@@ -17,17 +17,10 @@ using namespace engine::ui;
 
 namespace {
 
-std::string lower_ascii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 std::string kind_word(const SelectedHouse& selected, const WorldState& world) {
     const game::HouseSnapshot* house =
         selected.tile ? house_at(world.snapshot, selected.tile->first, selected.tile->second) : nullptr;
-    return lower_ascii(house_kind_name(house ? house->kind : game::HouseKind::House));
+    return std::string(house_kind_word(house ? house->kind : game::HouseKind::House));
 }
 
 }  // namespace

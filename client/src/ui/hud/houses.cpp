@@ -1,6 +1,7 @@
 #include "ui/hud/houses.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace client {
 
@@ -8,6 +9,18 @@ namespace {
 
 char ascii_lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+struct KindNames {
+    std::string_view name;
+    std::string_view word;
+};
+constexpr KindNames HOUSE_KIND_NAMES[] = {{"House", "house"}, {"Chapel", "chapel"}, {"Tavern", "tavern"}};
+
+// Anything but a chapel or a tavern counts as a house.
+size_t kind_index(game::HouseKind kind) {
+    const auto index = static_cast<size_t>(kind);
+    return index < std::size(HOUSE_KIND_NAMES) ? index : 0;
 }
 
 }  // namespace
@@ -26,15 +39,11 @@ bool is_own_house(const game::HouseSnapshot& house, std::string_view account) {
 }
 
 std::string_view house_kind_name(game::HouseKind kind) {
-    switch (kind) {
-        case game::HouseKind::Chapel:
-            return "Chapel";
-        case game::HouseKind::Tavern:
-            return "Tavern";
-        case game::HouseKind::House:
-            break;
-    }
-    return "House";
+    return HOUSE_KIND_NAMES[kind_index(kind)].name;
+}
+
+std::string_view house_kind_word(game::HouseKind kind) {
+    return HOUSE_KIND_NAMES[kind_index(kind)].word;
 }
 
 }  // namespace client

@@ -18,5 +18,7 @@ bool is_own_house(const game::HouseSnapshot& house, std::string_view account);
 
 // "House", "Chapel" or "Tavern".
 std::string_view house_kind_name(game::HouseKind kind);
+// The same in lower case, as a sentence uses it: "house", "chapel" or "tavern".
+std::string_view house_kind_word(game::HouseKind kind);
 
 }  // namespace client

@@ -7,6 +7,7 @@
 
 #include "engine/render/projection.h"
 #include "ui/hud/houses.h"
+#include "ui/hud/map_lookup.h"
 #include "ui/hud/plates.h"
 
 namespace client {
@@ -17,12 +18,6 @@ using engine::ui::Display;
 using engine::ui::Node;
 using engine::ui::PositionType;
 using engine::ui::px;
-
-template <class Map, class Key>
-const typename Map::mapped_type* find_in(const Map& map, const Key& key) {
-    const auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
-}
 
 // Where the label goes: its top-left corner, whole pixels, or nothing when the point cannot be projected or
 // lies far outside the window.
@@ -47,17 +42,6 @@ bool seen_now(const LabelsSeen& seen, engine::Entity label) {
            seen.by_index[label.index].frame == seen.frame;
 }
 
-Node label_node(const std::optional<glm::vec2>& corner) {
-    Node node{.position_type = PositionType::Absolute};
-    if (corner) {
-        node.inset.left = px(corner->x);
-        node.inset.top = px(corner->y);
-    } else {
-        node.display = Display::None;
-    }
-    return node;
-}
-
 bool placed_at(const Node& node, const std::optional<glm::vec2>& corner) {
     if (!corner) return node.display == Display::None;
     return node.display == Display::Flex && node.inset.left == px(corner->x) &&
@@ -73,6 +57,12 @@ void place(Node& node, const std::optional<glm::vec2>& corner) {
     node.display = Display::Flex;
     node.inset.left = px(corner->x);
     node.inset.top = px(corner->y);
+}
+
+Node label_node(const std::optional<glm::vec2>& corner) {
+    Node node{.position_type = PositionType::Absolute};
+    place(node, corner);
+    return node;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "map/island_map.h"
+#include "ui/hud/map_lookup.h"
 
 namespace client {
 
@@ -44,12 +45,6 @@ float clamped_percent(double part, double whole) {
 
 double unix_now() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-template <class Map, class Key>
-const typename Map::mapped_type* find_in(const Map& map, const Key& key) {
-    const auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
 }
 
 std::optional<TargetPlateView> living(const std::string& caption, int32_t health, int32_t max_health) {

@@ -26,7 +26,7 @@ game::HouseSnapshot house(int32_t tx, HouseKind kind, std::string owner) {
     return {tx, 490, kind, game::HouseFacing::South, owner, owner};
 }
 
-TEST(Houses, ownership_folds_ascii_case_only_and_kinds_have_names) {
+TEST(Houses, ownership_folds_ascii_case_only_and_kinds_have_names_and_words) {
     const std::pair<std::string, bool> owners[] = {
         {"ann", true}, {"ANN", true},  {"aNn", true}, {"annx", false},
         {"an", false}, {"bob", false}, {"", false},
@@ -39,6 +39,8 @@ TEST(Houses, ownership_folds_ascii_case_only_and_kinds_have_names) {
     EXPECT_EQ(house_kind_name(HouseKind::House), "House");
     EXPECT_EQ(house_kind_name(HouseKind::Chapel), "Chapel");
     EXPECT_EQ(house_kind_name(HouseKind::Tavern), "Tavern");
+    EXPECT_EQ(house_kind_word(HouseKind::Chapel), "chapel");
+    EXPECT_EQ(house_kind_name(static_cast<HouseKind>(7)), "House") << "whatever else counts as a house";
 }
 
 // The account "ann" in the world with four houses, connected to the scripted server.
