@@ -34,13 +34,15 @@ void chat_scroll_system(engine::MessageReader<engine::MouseWheel> wheel, engine:
     float offset = scroll.y;
     bool pin = pinned.get().value;
     if (pointer_on(box) && hud->chat_open) {
+        // From where the view is, which for a pinned one is the end of the last layout.
+        offset = std::clamp(offset, 0.0f, largest);
         for (const engine::MouseWheel& step : wheel.read())
             offset = std::clamp(offset - CHAT_WHEEL_STEP * step.y, 0.0f, largest);
         pin = offset >= largest - 0.5f;
-        if (pin) offset = largest;
+        if (pin) offset = CHAT_SCROLL_END;
     } else {
         wheel.clear();
-        if (pin) offset = largest;
+        if (pin) offset = CHAT_SCROLL_END;
     }
     if (!hud->chat_open) pin = true;
 

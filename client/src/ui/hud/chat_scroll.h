@@ -2,6 +2,8 @@
 // Scrolling the chat log: the wheel over the chat box moves the view while the input is open, the view
 // otherwise sticks to the newest line, and a thin bar beside the log shows where the view is.
 
+#include <limits>
+
 #include "engine/app/app.h"
 #include "engine/input/input_events.h"
 #include "engine/ui/components.h"
@@ -14,6 +16,10 @@ namespace client {
 
 inline constexpr float CHAT_WHEEL_STEP = 48.0f;  // pixels per unit of wheel, lines or pixels alike
 inline constexpr float CHAT_THUMB_MIN_HEIGHT = 16.0f;
+// The offset of a view pinned to its newest line. The layout clamps an offset to the content it has just
+// laid out, so lines that arrive this frame are already in view; the largest offset of the last layout
+// would show them one frame late.
+inline constexpr float CHAT_SCROLL_END = std::numeric_limits<float>::max();
 
 using ChatBoxPointer = engine::Query<const engine::ui::Interaction&, engine::With<ChatBox>>;
 using ChatLogView = engine::Query<engine::Entity, const engine::ui::ComputedNode&,

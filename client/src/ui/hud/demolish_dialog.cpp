@@ -31,7 +31,8 @@ void ensure_demolish_confirm(engine::Commands& commands, engine::Res<HudFlags> h
     const bool wanted = hud->demolish_open;
     if (wanted && roots.is_empty()) {
         engine::EntityCommands root = spawn_overlay_root(commands, 0.6f);
-        root.insert(DemolishConfirmRoot{});
+        // A click beside it must not pick another house in the world while it asks about this one.
+        root.insert(DemolishConfirmRoot{}, BlocksClicks{});
         root.spawn_child(Node{}, Text{.text = fmt::format("Demolish this {}?", kind_word(*selected, *world)),
                                       .font_size = 24,
                                       .color = theme::text()});

@@ -14,9 +14,10 @@ void ensure_pw_change(engine::Commands& commands, engine::Res<HudFlags> hud,
                       engine::Query<engine::Entity, engine::With<PwChangeRoot>> roots) {
     const bool wanted = hud->pw_change_open;
     if (wanted && roots.is_empty()) {
-        // A screen root too, so the character list's clean-up removes it with the screen.
+        // A screen root too, so the character list's clean-up removes it with the screen; like any dialog it
+        // keeps clicks from the world.
         engine::EntityCommands root = spawn_overlay_root(commands, 0.6f);
-        root.insert(PwChangeRoot{}, MenuRoot{});
+        root.insert(PwChangeRoot{}, MenuRoot{}, BlocksClicks{});
         root.spawn_child(Node{.margin = Edges{px(0), px(0), px(0), px(10)}},
                          Text{.text = "Change Password", .font_size = 24, .color = theme::text()});
         commands.entity(spawn_text_field(root, "current password", PASSWORD_MAX_LEN, TextFieldMode::Password))

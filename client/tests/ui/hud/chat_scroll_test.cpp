@@ -67,16 +67,18 @@ TEST(ChatScroll, wheel_moves_the_open_view_within_the_content_and_pins_at_the_en
         float offset_after;
         bool pinned_after;
     };
+    constexpr float END = CHAT_SCROLL_END;  // pinned: whatever the next layout's end is
     const Case cases[] = {
-        {"one notch toward older lines", true, Interaction::Hovered, 208, true, {1}, 160, false},
-        {"pressed counts as over the box", true, Interaction::Pressed, 208, true, {1}, 160, false},
+        {"one notch toward older lines", true, Interaction::Hovered, END, true, {1}, 160, false},
+        {"pressed counts as over the box", true, Interaction::Pressed, END, true, {1}, 160, false},
         {"never beyond the oldest line", true, Interaction::Hovered, 100, false, {1, 1, 1}, 0, false},
-        {"never beyond the newest line, which pins", true, Interaction::Hovered, 100, false, {-5}, 208, true},
-        {"within half a pixel of the end pins", true, Interaction::Hovered, 159.6f, false, {-1}, 208, true},
+        {"never beyond the newest line, which pins", true, Interaction::Hovered, 100, false, {-5}, END, true},
+        {"within half a pixel of the end pins", true, Interaction::Hovered, 159.6f, false, {-1}, END, true},
+        {"at the end without the wheel: still pinned", true, Interaction::Hovered, END, true, {}, END, true},
         {"scrolled up: new frames leave the view", true, Interaction::Hovered, 60, false, {}, 60, false},
         {"scrolled up, pointer elsewhere: stays", true, Interaction::None, 60, false, {-1}, 60, false},
-        {"pinned, pointer elsewhere: follows the end", true, Interaction::None, 60, true, {1}, 208, true},
-        {"closed input: the wheel does nothing", false, Interaction::Hovered, 208, true, {1}, 208, true},
+        {"pinned, pointer elsewhere: follows the end", true, Interaction::None, 60, true, {1}, END, true},
+        {"closed input: the wheel does nothing", false, Interaction::Hovered, END, true, {1}, END, true},
         {"closed input re-pins", false, Interaction::None, 60, false, {}, 60, true},
     };
     for (const Case& c : cases) {
@@ -92,16 +94,16 @@ TEST(ChatScroll, wheel_moves_the_open_view_within_the_content_and_pins_at_the_en
     rig.set(false, Interaction::None, 60, false);
     rig.frame();
     rig.frame();
-    EXPECT_FLOAT_EQ(rig.offset(), 208);
+    EXPECT_EQ(rig.offset(), END);
 }
 
 TEST(ChatScroll, wheel_events_of_a_closed_input_are_consumed) {
     ScrollRig rig;
-    rig.set(false, Interaction::Hovered, 208, true);
+    rig.set(false, Interaction::Hovered, CHAT_SCROLL_END, true);
     rig.frame({1, 1});
-    rig.set(true, Interaction::Hovered, 208, true);
+    rig.set(true, Interaction::Hovered, CHAT_SCROLL_END, true);
     rig.frame();
-    EXPECT_FLOAT_EQ(rig.offset(), 208) << "old notches do not act once the input opens";
+    EXPECT_EQ(rig.offset(), CHAT_SCROLL_END) << "old notches do not act once the input opens";
 }
 
 TEST(ChatScrollbar, shown_only_while_open_hovered_and_taller_than_the_view) {

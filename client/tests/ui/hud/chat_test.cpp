@@ -185,7 +185,12 @@ TEST(ChatLog, the_wheel_scrolls_the_open_chat_within_its_lines_and_the_end_pins)
     const ComputedNode panel = hud.panel();
     const float largest = panel.content_size.y - panel.visible_size.y;
     ASSERT_GT(largest, 200.0f);
-    auto offset = [&] { return hud.get<engine::ui::ScrollPosition>(panel_node).y; };
+    // The offset the layout applies.
+    auto offset = [&] {
+        const ComputedNode now = hud.panel();
+        return std::min(hud.get<engine::ui::ScrollPosition>(panel_node).y,
+                        now.content_size.y - now.visible_size.y);
+    };
     EXPECT_FLOAT_EQ(offset(), largest) << "pinned to the newest line";
 
     hud.wheel_over_chat(3);

@@ -140,6 +140,10 @@ TEST(DemolishDialog, names_the_building_and_confirm_sends_one_request) {
         EXPECT_TRUE(hud.world().get<BlocksClicks>(button)) << label;
         EXPECT_EQ(hud.layout(button).size, glm::vec2(220, 40));
     }
+    // While it asks, a click beside it reaches neither the HUD nor the world.
+    hud.move_to({300, 500});
+    EXPECT_TRUE(hud.world().resource<UiHovered>().value);
+
     // The refund note is laid out as two lines of 14 px.
     EXPECT_GT(hud.layout(hud.node_with_text(parts[1])).size.y, 2 * 14.0f);
 

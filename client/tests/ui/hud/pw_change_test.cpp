@@ -82,18 +82,29 @@ TEST_F(PasswordOnCharacters, submit_sends_the_fields_as_typed_and_the_answer_dec
     EXPECT_TRUE(open());
     EXPECT_EQ(notices(), (std::vector<std::string>{"Wrong password"}));
 
-    client.click_field_and_type(field<PwOldField>(), "old");
+    // Two presses, two identical requests; refused, the typed values stay for a correction.
+    client.click_field_and_type(field<PwOldField>(), "olt");
     client.click_field_and_type(field<PwNewField>(), " n3w ");
     EXPECT_TRUE(client.shows("*****_")) << "typed as stars";
     client.click("Submit");
     client.click("Submit");
-    const ClientMessage change = ClientMessage::ChangePassword{"old", " n3w "};
-    EXPECT_EQ(sent.take(client), testing::messages(change, change)) << "one request per press";
+    const ClientMessage wrong = ClientMessage::ChangePassword{"olt", " n3w "};
+    EXPECT_EQ(sent.take(client), testing::messages(wrong, wrong));
+    ASSERT_TRUE(client.run_until([&] { return notices().size() == 3; }));
+    EXPECT_TRUE(open());
+    EXPECT_EQ(client.get<TextField>(field<PwNewField>()).value, " n3w ");
+
+    // Corrected, the change is accepted and the overlay closes.
+    client.click(field<PwOldField>());
+    client.backspace();
+    client.type("d");
+    client.click("Submit");
+    EXPECT_EQ(sent.take(client), testing::messages(ClientMessage::ChangePassword{"old", " n3w "}));
     ASSERT_TRUE(client.run_until([&] { return !open(); }));
     client.frame();
     EXPECT_FALSE(overlay());
-    ASSERT_TRUE(client.run_until([&] { return notices().size() == 3; }));
-    EXPECT_EQ(notices()[1], "Password changed.");
+    ASSERT_TRUE(client.run_until([&] { return notices().size() == 4; }));
+    EXPECT_EQ(notices().back(), "Password changed.");
 }
 
 TEST_F(PasswordOnCharacters, cancel_and_leaving_the_list_close_it) {
