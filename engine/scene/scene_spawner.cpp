@@ -3,8 +3,8 @@
 #include "engine/anim/animation_player.h"
 #include "engine/app/app.h"
 #include "engine/ecs/name.h"
-#include "engine/scene/model_bounds.h"
 #include "engine/render/render_plugin.h"
+#include "engine/scene/model_bounds.h"
 #include "engine/transform/transform.h"
 #include "engine/transform/visibility.h"
 
@@ -38,12 +38,11 @@ void spawn_subtree(Commands& commands, const Scene& scene, std::uint32_t top, En
         for (const GltfPrimitive& primitive : node.primitives) {
             const Handle<StandardMaterial>& material =
                 primitive.material.is_valid() ? primitive.material : default_material;
-            out.primitive_entities[index].push_back(commands.entity(e)
-                                                        .spawn_child(Transform{}, Visibility::Inherited,
-                                                                     Mesh3d{primitive.mesh},
-                                                                     MeshMaterial3d{material},
-                                                                     MeshBounds{primitive.bounds})
-                                                        .id());
+            out.primitive_entities[index].push_back(
+                commands.entity(e)
+                    .spawn_child(Transform{}, Visibility::Inherited, Mesh3d{primitive.mesh},
+                                 MeshMaterial3d{material}, MeshBounds{primitive.bounds})
+                    .id());
         }
         for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
             stack.emplace_back(*child, e);

@@ -28,7 +28,8 @@ std::optional<Entity> find_player(Entity character, const engine::Query<const en
         const Entity e = stack.back();
         stack.pop_back();
         if (players.contains(e)) return e;
-        if (const engine::Children* kids = children.get(e)) stack.insert(stack.end(), kids->begin(), kids->end());
+        if (const engine::Children* kids = children.get(e))
+            stack.insert(stack.end(), kids->begin(), kids->end());
     }
     return std::nullopt;
 }
@@ -64,19 +65,19 @@ WantedClip wanted_clip(const AnimCtl& ctl, bool seated, bool moving, bool two_ha
     return {AnimState::Idle, first_of(ctl, {ANIM_IDLE, ANIM_WALK})};
 }
 
-void animate_walks(
-    engine::Commands& commands, engine::ResMut<engine::Assets<engine::AnimationGraph>> graphs,
-    engine::Res<engine::Time> time, engine::Query<const engine::Children&> children,
-    engine::Query<engine::AnimationPlayer&> players,
-    engine::Query<engine::Entity, AnimCtl&, const AnimClips&, const Moving&, const Seated*,
-                  engine::Has<TwoHanded>>
-        characters) {
+void animate_walks(engine::Commands& commands, engine::ResMut<engine::Assets<engine::AnimationGraph>> graphs,
+                   engine::Res<engine::Time> time, engine::Query<const engine::Children&> children,
+                   engine::Query<engine::AnimationPlayer&> players,
+                   engine::Query<engine::Entity, AnimCtl&, const AnimClips&, const Moving&, const Seated*,
+                                 engine::Has<TwoHanded>>
+                       characters) {
     const auto now = static_cast<float>(time->elapsed);
     for (auto [character, ctl, clips, moving, seated, two_handed] : characters) {
         if (!ctl.player) {
             ctl.player = find_player(character, children, players);
             if (!ctl.player) continue;  // the model has not spawned yet
-            commands.entity(*ctl.player).insert(engine::AnimationGraphHandle{build_graph(ctl, clips, *graphs)});
+            commands.entity(*ctl.player)
+                .insert(engine::AnimationGraphHandle{build_graph(ctl, clips, *graphs)});
         }
         if (!ctl.nodes[ANIM_WALK] || !players.contains(*ctl.player)) continue;
 
@@ -112,7 +113,8 @@ std::optional<uint32_t> parse_mob_id(std::string_view text) {
     return id;
 }
 
-void trigger_attack_anims(engine::MessageReader<FxEvent> fx, engine::Query<const EntityId&, AnimCtl&> actors) {
+void trigger_attack_anims(engine::MessageReader<FxEvent> fx,
+                          engine::Query<const EntityId&, AnimCtl&> actors) {
     std::vector<EntityId> attackers;
     for (const FxEvent& event : fx.read()) {
         const auto* attack = std::get_if<FxEvent::Attack>(&event.value);

@@ -33,20 +33,18 @@ WantedClip wanted_clip(const AnimCtl& ctl, bool seated, bool moving, bool two_ha
 
 // Finds each character's animation player (once the model has spawned), gives it a graph of the
 // character's clips, then every frame plays the clip its situation wants.
-void animate_walks(
-    engine::Commands& commands, engine::ResMut<engine::Assets<engine::AnimationGraph>> graphs,
-    engine::Res<engine::Time> time, engine::Query<const engine::Children&> children,
-    engine::Query<engine::AnimationPlayer&> players,
-    engine::Query<engine::Entity, AnimCtl&, const AnimClips&, const Moving&, const Seated*,
-                  engine::Has<TwoHanded>>
-        characters);
+void animate_walks(engine::Commands& commands, engine::ResMut<engine::Assets<engine::AnimationGraph>> graphs,
+                   engine::Res<engine::Time> time, engine::Query<const engine::Children&> children,
+                   engine::Query<engine::AnimationPlayer&> players,
+                   engine::Query<engine::Entity, AnimCtl&, const AnimClips&, const Moving&, const Seated*,
+                                 engine::Has<TwoHanded>>
+                       characters);
 
 // A mob attacker's id: an optional leading plus, then decimal digits that fit 32 bits; nothing otherwise.
 std::optional<uint32_t> parse_mob_id(std::string_view text);
 
 // Each attack request makes its attacker's actor attack; other requests and unknown attackers change
 // nothing.
-void trigger_attack_anims(engine::MessageReader<FxEvent> fx,
-                          engine::Query<const EntityId&, AnimCtl&> actors);
+void trigger_attack_anims(engine::MessageReader<FxEvent> fx, engine::Query<const EntityId&, AnimCtl&> actors);
 
 }  // namespace client

@@ -37,9 +37,9 @@ struct TwoHanded {};
 
 // The clip slots of a character and what each is played for.
 enum AnimSlot : std::size_t {
-    ANIM_WALK = 0,               // also the fallback of every slot whose clip is missing
-    ANIM_ATTACK = 1,             // the attack without TwoHanded
-    ANIM_IDLE = 2,               // standing; fallback of the seated and two-handed idle slots
+    ANIM_WALK = 0,    // also the fallback of every slot whose clip is missing
+    ANIM_ATTACK = 1,  // the attack without TwoHanded
+    ANIM_IDLE = 2,    // standing; fallback of the seated and two-handed idle slots
     ANIM_SEATED = 3,
     ANIM_TWO_HANDED_ATTACK = 4,  // falls back to ANIM_ATTACK
     ANIM_TWO_HANDED_IDLE = 5,

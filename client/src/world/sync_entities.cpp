@@ -96,7 +96,8 @@ void rebuild_index(engine::Commands& commands, ActorIndex& index, const ActorQue
     index.slots.clear();
     for (auto [entity, id, target, yaw, transform, moving, seated] : actors) {
         // An id names one actor; a second one could never be updated or removed.
-        if (!index.slots.try_emplace(id, ActorIndex::Slot{entity, 0}).second) commands.entity(entity).despawn();
+        if (!index.slots.try_emplace(id, ActorIndex::Slot{entity, 0}).second)
+            commands.entity(entity).despawn();
     }
 }
 
@@ -140,7 +141,8 @@ struct SyncPass {
     }
 
     template <class MakeModel>
-    void upsert(EntityId&& id, game::Vec2 at, float facing, std::optional<bool> seated, MakeModel&& make_model) {
+    void upsert(EntityId&& id, game::Vec2 at, float facing, std::optional<bool> seated,
+                MakeModel&& make_model) {
         const std::optional<glm::vec3> position = ground_point(at);
         if (const ActorIndex::Slot* slot = known(id)) {
             update(slot->entity, position, facing, seated);
@@ -171,7 +173,8 @@ struct SyncPass {
         vanished_mobs.emplace();
         for (const auto& [id, slot] : index.slots) {
             if (slot.seen == index.pass || !std::holds_alternative<EntityId::Mob>(id.value)) continue;
-            if (auto actor = actors.get(slot.entity)) vanished_mobs->push_back(std::get<4>(*actor).translation);
+            if (auto actor = actors.get(slot.entity))
+                vanished_mobs->push_back(std::get<4>(*actor).translation);
         }
         return *vanished_mobs;
     }
@@ -243,8 +246,9 @@ void sync_entities(engine::Commands& commands, engine::Res<WorldState> world, en
         });
     }
     for (const auto& [npc_id, npc] : snapshot.npcs) {
-        pass.upsert(EntityId{EntityId::Npc{npc_id}}, npc.position, npc.facing, std::nullopt,
-                    [&] { return ActorModel{npc_scene(**assets, npc_id), std::nullopt}; });
+        pass.upsert(EntityId{EntityId::Npc{npc_id}}, npc.position, npc.facing, std::nullopt, [&] {
+            return ActorModel{npc_scene(**assets, npc_id), std::nullopt};
+        });
     }
     // After the mobs, so that a mob that died into a corpse in this snapshot is already missed.
     for (const auto& [corpse_id, corpse] : snapshot.corpses) pass.corpse(corpse_id, corpse);

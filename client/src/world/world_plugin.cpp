@@ -35,17 +35,14 @@ void world_plugin(engine::App& app) {
     const auto in_game = engine::in_state(AppState::Game);
     // No order is needed among these; the glide comes before the camera only so that the camera shows
     // this frame's player position.
-    app.add_systems(engine::Schedule::Update, engine::system(sync_entities).run_if(in_game),
-                    engine::system(lerp_to_target).run_if(in_game),
-                    engine::system(corpse_tumble_system).run_if(in_game),
-                    engine::system(corpse_ground_system).run_if(in_game),
-                    engine::system(animate_walks)
-                        .run_if(engine::in_any_state(AppState::Game, AppState::Characters)),
-                    engine::system(trigger_attack_anims).run_if(in_game),
-                    engine::system(camera_follow).run_if(in_game), engine::system(camera_zoom).run_if(in_game),
-                    engine::system(merge_props).run_if(in_game),
-                    engine::system(rebake_house_paths).run_if(in_game),
-                    engine::system(movement_input).run_if(in_game));
+    app.add_systems(
+        engine::Schedule::Update, engine::system(sync_entities).run_if(in_game),
+        engine::system(lerp_to_target).run_if(in_game), engine::system(corpse_tumble_system).run_if(in_game),
+        engine::system(corpse_ground_system).run_if(in_game),
+        engine::system(animate_walks).run_if(engine::in_any_state(AppState::Game, AppState::Characters)),
+        engine::system(trigger_attack_anims).run_if(in_game), engine::system(camera_follow).run_if(in_game),
+        engine::system(camera_zoom).run_if(in_game), engine::system(merge_props).run_if(in_game),
+        engine::system(rebake_house_paths).run_if(in_game), engine::system(movement_input).run_if(in_game));
 }
 
 }  // namespace client

@@ -22,9 +22,9 @@ TEST(ActorMotion, speed_grows_with_the_distance_behind_up_to_two_and_a_half_time
         float base, distance, speed;
     };
     const Case cases[] = {
-        {MOB_SPEED, 0.3f, 1.0f},     {MOB_SPEED, 0.5f, 1.0f},     {MOB_SPEED, 1.0f, 2.5f},
-        {ACTOR_SPEED, 0.5f, 6.0f},   {ACTOR_SPEED, 0.75f, 8.0f},  {ACTOR_SPEED, 1.0f, 10.0f},
-        {ACTOR_SPEED, 2.0f, 15.0f},  {MOB_SPEED, 0.55f, 1.4f},
+        {MOB_SPEED, 0.3f, 1.0f},    {MOB_SPEED, 0.5f, 1.0f},    {MOB_SPEED, 1.0f, 2.5f},
+        {ACTOR_SPEED, 0.5f, 6.0f},  {ACTOR_SPEED, 0.75f, 8.0f}, {ACTOR_SPEED, 1.0f, 10.0f},
+        {ACTOR_SPEED, 2.0f, 15.0f}, {MOB_SPEED, 0.55f, 1.4f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(glide_speed(c.base, c.distance), c.speed, 1e-5f) << c.base << " at " << c.distance;

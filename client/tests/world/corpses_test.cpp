@@ -36,13 +36,15 @@ TEST(Corpses, a_fresh_corpse_falls_onto_its_back_in_0_45_seconds_fast_at_first) 
         app.update();
         const float t = static_cast<float>(frame) * 0.2f;
         const float fallen = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
-        EXPECT_TRUE(same_rotation(t::component<engine::Transform>(world, corpse).rotation, corpse_rotation(PI / 2, fallen)))
+        EXPECT_TRUE(same_rotation(t::component<engine::Transform>(world, corpse).rotation,
+                                  corpse_rotation(PI / 2, fallen)))
             << "frame " << frame;
         EXPECT_EQ(world.has<CorpseTumble>(corpse), frame < 5) << "frame " << frame;
     }
     // Lying on its back: its up axis lies flat, its facing still turned by the yaw.
     const glm::quat lying = t::component<engine::Transform>(world, corpse).rotation;
-    EXPECT_NEAR(glm::distance(lying * glm::vec3(0, 1, 0), yaw_rotation(PI / 2) * glm::vec3(0, 0, -1)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(lying * glm::vec3(0, 1, 0), yaw_rotation(PI / 2) * glm::vec3(0, 0, -1)), 0.0f,
+                1e-5f);
 }
 
 TEST(Corpses, the_lowest_point_of_the_model_rests_on_the_ground_height) {
@@ -54,13 +56,15 @@ TEST(Corpses, the_lowest_point_of_the_model_rests_on_the_ground_height) {
     // lowest point comes from the mesh's z extent instead.
     const engine::Entity corpse = world.spawn(CorpseGround{3.0f}, engine::Transform::from_xyz(10, 3, 20));
     const engine::Entity node = world.spawn(engine::Transform::from_xyz(0, 2, 0));
-    const engine::Entity mesh = world.spawn(engine::Transform{}, engine::MeshBounds{{{-1, -0.5f, -0.25f}, {1, 1, 0.4f}}});
+    const engine::Entity mesh =
+        world.spawn(engine::Transform{}, engine::MeshBounds{{{-1, -0.5f, -0.25f}, {1, 1, 0.4f}}});
     world.add_child(corpse, node);
     world.add_child(node, mesh);
     const auto lowest = [&] {
         app.update();  // last frame's bounds correct the translation ...
         app.update();  // ... which this frame's propagation places
-        return engine::world_bounds(t::component<engine::MeshBounds>(world, mesh), t::component<engine::GlobalTransform>(world, mesh))
+        return engine::world_bounds(t::component<engine::MeshBounds>(world, mesh),
+                                    t::component<engine::GlobalTransform>(world, mesh))
             .min.y;
     };
     EXPECT_NEAR(lowest(), 3.0f, 1e-5f);
@@ -72,7 +76,8 @@ TEST(Corpses, the_lowest_point_of_the_model_rests_on_the_ground_height) {
     const engine::Entity empty = world.spawn(CorpseGround{3.0f}, engine::Transform::from_xyz(0, 7, 0));
     world.add_child(empty, world.spawn(engine::Transform{}));
     app.update();
-    EXPECT_EQ(t::component<engine::Transform>(world, empty).translation.y, 7.0f) << "nothing to rest on: left alone";
+    EXPECT_EQ(t::component<engine::Transform>(world, empty).translation.y, 7.0f)
+        << "nothing to rest on: left alone";
 }
 
 // The real models: lying and falling corpses of every kind end with their lowest point on the ground.
@@ -87,7 +92,8 @@ TEST(Corpses, corpses_of_the_asset_pack_lie_on_the_ground) {
             t::corpse(k, static_cast<game::MobKind>(k), {110.5f + 4.0f * static_cast<float>(k), 310.5f}));
     }
     game::WorldSnapshot before;
-    for (uint32_t k = 0; k < 4; ++k) before.mobs[100 + k] = t::mob(100 + k, game::MobKind::Orc, corpses[k].position);
+    for (uint32_t k = 0; k < 4; ++k)
+        before.mobs[100 + k] = t::mob(100 + k, game::MobKind::Orc, corpses[k].position);
     t::receive(world, before);
     w.app.update();
     game::WorldSnapshot after;

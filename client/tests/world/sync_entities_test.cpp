@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -54,8 +54,8 @@ std::string describe(const EntityId& id) {
 // What an actor is, judged by the components it carries.
 enum class Kind { LocalPlayer, Player, Mob, Npc, House, LyingCorpse, FallingCorpse, Odd };
 void PrintTo(Kind kind, std::ostream* out) {
-    constexpr const char* names[] = {"local player", "player",         "mob", "npc",
-                                     "house",        "lying corpse", "falling corpse", "odd"};
+    constexpr const char* names[] = {"local player", "player",         "mob", "npc", "house",
+                                     "lying corpse", "falling corpse", "odd"};
     *out << names[static_cast<int>(kind)];
 }
 
@@ -92,8 +92,8 @@ struct Shown {
 
 std::vector<Shown> shown(engine::World& world) {
     std::vector<Shown> out;
-    for (auto [e, id, target, yaw, root] :
-         world.query<Entity, const EntityId&, const RenderTarget&, const YawTarget&, const engine::SceneRoot&>()) {
+    for (auto [e, id, target, yaw, root] : world.query<Entity, const EntityId&, const RenderTarget&,
+                                                       const YawTarget&, const engine::SceneRoot&>()) {
         out.push_back({describe(id), kind_of(world, e, id), root.handle, target.position, yaw.value});
     }
     std::sort(out.begin(), out.end(), [](const Shown& a, const Shown& b) { return a.id < b.id; });
@@ -173,16 +173,32 @@ TEST(SyncEntities, snapshot_sequences_give_the_actors_they_describe) {
                        t::house(120, 300, HouseKind::Chapel, HouseFacing::South)})},
          {{EntityId::Player{"ann:hero"}, Kind::LocalPlayer, hero, a, 1.0f},
           {EntityId::Player{"bob:bree"}, Kind::Player, field(&WorldAssets::body_priest_scene), b, -2.0f},
-          {EntityId::Player{"cy:dot"}, Kind::Player, field(&WorldAssets::body_rogue_scene), {90.5f, 310.5f}, 0},
+          {EntityId::Player{"cy:dot"},
+           Kind::Player,
+           field(&WorldAssets::body_rogue_scene),
+           {90.5f, 310.5f},
+           0},
           {EntityId::Mob{5}, Kind::Mob, mob_model(MobKind::Orc), {95.5f, 305.5f}, 0.5f},
           {EntityId::Mob{6}, Kind::Mob, mob_model(MobKind::Skeleton), {96.5f, 305.5f}, 0},
-          {EntityId::Npc{"zimmermann"}, Kind::Npc, field(&WorldAssets::zimmermann_scene), {97.5f, 305.5f}, 3.0f},
+          {EntityId::Npc{"zimmermann"},
+           Kind::Npc,
+           field(&WorldAssets::zimmermann_scene),
+           {97.5f, 305.5f},
+           3.0f},
           {EntityId::Npc{"vendor_cloth"}, Kind::Npc, npc_model("vendor_cloth"), {98.5f, 305.5f}, 0},
           {EntityId::Npc{"stranger"}, Kind::Npc, field(&WorldAssets::vendor_scene), {99.5f, 305.5f}, 0},
           {EntityId::Corpse{5}, Kind::LyingCorpse, troll, {92.5f, 298.5f}, PI / 2},
           {EntityId::Corpse{8}, Kind::LyingCorpse, mob_model(MobKind::Lich), {93.5f, 298.5f}, 0},
-          {EntityId::House{150, 490}, Kind::House, field(&WorldAssets::house_small_scene), {151.0f, 491.5f}, 0},
-          {EntityId::House{170, 480}, Kind::House, field(&WorldAssets::tavern_scene), {172.0f, 483.5f}, PI / 2},
+          {EntityId::House{150, 490},
+           Kind::House,
+           field(&WorldAssets::house_small_scene),
+           {151.0f, 491.5f},
+           0},
+          {EntityId::House{170, 480},
+           Kind::House,
+           field(&WorldAssets::tavern_scene),
+           {172.0f, 483.5f},
+           PI / 2},
           {EntityId::House{120, 300}, Kind::House, field(&WorldAssets::chapel_scene), {122.0f, 303.0f}, 0}}},
         {"a move takes the new target and facing and keeps the first model",
          {t::snapshot({local(a), t::mob(5, MobKind::Orc, a, 0.0f)}),
@@ -190,10 +206,12 @@ TEST(SyncEntities, snapshot_sequences_give_the_actors_they_describe) {
          {{EntityId::Player{"ann:hero"}, Kind::LocalPlayer, hero, b, 2.5f},
           {EntityId::Mob{5}, Kind::Mob, mob_model(MobKind::Orc), b, -1.0f}}},
         {"a mob dying into a corpse in the same snapshot falls over",
-         {t::snapshot({t::mob(9, MobKind::Orc, a)}), t::snapshot({t::corpse(12, MobKind::Troll, beside(2.9f))})},
+         {t::snapshot({t::mob(9, MobKind::Orc, a)}),
+          t::snapshot({t::corpse(12, MobKind::Troll, beside(2.9f))})},
          {{EntityId::Corpse{12}, Kind::FallingCorpse, troll, beside(2.9f), 0}}},
         {"a corpse 3 units from the vanished mob lies at once",
-         {t::snapshot({t::mob(9, MobKind::Orc, a)}), t::snapshot({t::corpse(13, MobKind::Troll, beside(3.0f))})},
+         {t::snapshot({t::mob(9, MobKind::Orc, a)}),
+          t::snapshot({t::corpse(13, MobKind::Troll, beside(3.0f))})},
          {{EntityId::Corpse{13}, Kind::LyingCorpse, troll, beside(3.0f), PI / 2}}},
         {"a corpse beside a mob that is still there lies at once",
          {t::snapshot({t::mob(9, MobKind::Orc, a)}),
@@ -201,17 +219,28 @@ TEST(SyncEntities, snapshot_sequences_give_the_actors_they_describe) {
          {{EntityId::Mob{9}, Kind::Mob, mob_model(MobKind::Orc), a, 0},
           {EntityId::Corpse{14}, Kind::LyingCorpse, troll, beside(1.0f), PI}}},
         {"a corpse and a house never move, whatever the snapshot says later",
-         {t::snapshot({t::corpse(7, MobKind::Troll, a), t::house(150, 490, HouseKind::House, HouseFacing::South)}),
-          t::snapshot({t::corpse(7, MobKind::Lich, b), t::house(150, 490, HouseKind::Tavern, HouseFacing::East)})},
+         {t::snapshot(
+              {t::corpse(7, MobKind::Troll, a), t::house(150, 490, HouseKind::House, HouseFacing::South)}),
+          t::snapshot(
+              {t::corpse(7, MobKind::Lich, b), t::house(150, 490, HouseKind::Tavern, HouseFacing::East)})},
          {{EntityId::Corpse{7}, Kind::LyingCorpse, troll, a, 3 * PI / 2},
-          {EntityId::House{150, 490}, Kind::House, field(&WorldAssets::house_small_scene), {151.0f, 491.5f}, 0}}},
+          {EntityId::House{150, 490},
+           Kind::House,
+           field(&WorldAssets::house_small_scene),
+           {151.0f, 491.5f},
+           0}}},
         {"actors the snapshot drops leave in that frame",
-         {t::snapshot({local(a), t::mob(5, MobKind::Orc, a), t::npc("smith", b), t::corpse(7, MobKind::Troll, a),
+         {t::snapshot({local(a), t::mob(5, MobKind::Orc, a), t::npc("smith", b),
+                       t::corpse(7, MobKind::Troll, a),
                        t::house(150, 490, HouseKind::House, HouseFacing::South)}),
           t::snapshot({t::npc("smith", b)})},
          {{EntityId::Npc{"smith"}, Kind::Npc, field(&WorldAssets::vendor_scene), b, 0}}},
-        {"an empty snapshot removes every actor", {t::snapshot({local(a), t::npc("smith", b)}), t::snapshot({})}, {}},
-        {"leaving the world removes the actors", {t::snapshot({local(a), t::npc("smith", b)}), LeaveWorld{}}, {}},
+        {"an empty snapshot removes every actor",
+         {t::snapshot({local(a), t::npc("smith", b)}), t::snapshot({})},
+         {}},
+        {"leaving the world removes the actors",
+         {t::snapshot({local(a), t::npc("smith", b)}), LeaveWorld{}},
+         {}},
         {"entering again shows the kept snapshot",
          {t::snapshot({local(a), t::npc("smith", b)}), LeaveWorld{}, EnterWorld{}},
          {{EntityId::Player{"ann:hero"}, Kind::LocalPlayer, hero, a, 0},
@@ -287,7 +316,8 @@ TEST(SyncEntities, clips_gear_and_the_local_marker_are_settled_at_spawn) {
     EXPECT_EQ(mob_clips.slots[ANIM_ATTACK], lich_clips[1]);
     EXPECT_EQ(mob_clips.slots[ANIM_IDLE], lich_clips[2]);
     EXPECT_EQ(mob_clips.slots[ANIM_SEATED], lich_clips[2]);
-    EXPECT_FALSE(mob_clips.slots[ANIM_TWO_HANDED_ATTACK].is_valid() || mob_clips.slots[ANIM_TWO_HANDED_IDLE].is_valid());
+    EXPECT_FALSE(mob_clips.slots[ANIM_TWO_HANDED_ATTACK].is_valid() ||
+                 mob_clips.slots[ANIM_TWO_HANDED_IDLE].is_valid());
     EXPECT_FALSE(world.has<Seated>(lich));
 
     // The marker stays where it was given, and the seated flag follows the snapshot.
@@ -307,11 +337,17 @@ TEST(SyncEntities, the_walk_flag_follows_server_steps_and_the_glide) {
     };
     const game::Vec2 start{100.5f, 300.5f};
     const WalkCase cases[] = {
-        {"a step a thousandth of a unit long is no step", EntityId::Player{"ann:hero"}, {0.0009f, 0.0f},
+        {"a step a thousandth of a unit long is no step",
+         EntityId::Player{"ann:hero"},
+         {0.0009f, 0.0f},
          {{1, false}}},
-        {"a player walks 0.18 s past its last step once it has arrived", EntityId::Player{"ann:hero"},
-         {0.5f, 0.0f}, {{1, true}, {10, true}, {1, false}}},
-        {"a mob far behind its target walks until it is close", EntityId::Mob{5}, {2.0f, 0.0f},
+        {"a player walks 0.18 s past its last step once it has arrived",
+         EntityId::Player{"ann:hero"},
+         {0.5f, 0.0f},
+         {{1, true}, {10, true}, {1, false}}},
+        {"a mob far behind its target walks until it is close",
+         EntityId::Mob{5},
+         {2.0f, 0.0f},
          {{1, true}, {30, true}, {60, false}}},
     };
     for (const WalkCase& c : cases) {
@@ -373,7 +409,8 @@ TEST(SyncEntities, numbers_that_are_not_finite_keep_the_last_good_target_and_nev
     for (auto [e, transform] : world.query<Entity, const engine::Transform&, engine::With<YawTarget>>())
         EXPECT_TRUE(finite(transform)) << "actor " << e.index;
     const auto [camera, camera_global] =
-        world.query<const engine::Transform&, const engine::GlobalTransform&, engine::With<GameCamera>>().single();
+        world.query<const engine::Transform&, const engine::GlobalTransform&, engine::With<GameCamera>>()
+            .single();
     EXPECT_TRUE(finite(camera));
     EXPECT_NEAR(glm::distance(camera.translation, ground(a) + glm::vec3(9.9f, 20.0f, 9.9f)), 0.0f, 1e-3f);
 

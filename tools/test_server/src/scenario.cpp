@@ -171,8 +171,8 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     w.npcs["smith"] = game::NpcSnapshot{"smith", "Smith", 10, {157.5f, 500.5f}, 0.0f, true};
     w.npcs["vendor_weapons"] =
         game::NpcSnapshot{"vendor_weapons", "Weaponsmith", 12, {163.0f, 498.5f}, -PI * 0.5f, true};
-    w.corpses[7] = game::CorpseSnapshot{
-        7, game::MobKind::Goblin, "Goblin", {151.5f, 501.5f}, me.key, {stack("Bread", 1, 20, "Food")}, 40};
+    w.corpses[7] = game::CorpseSnapshot{7,      game::MobKind::Goblin,           "Goblin", {151.5f, 501.5f},
+                                        me.key, {stack("Bread", 1, 20, "Food")}, 40};
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
     w.chest = game::ChestSnapshot{{162.5f, 502.5f}, inventory_with({stack("Bread", 5, 20, "Food")}, 30), 500};
@@ -236,9 +236,10 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                     return;
                 }
                 talk.character = m.name;
-                talk.class_name = std::find_if(a->characters.begin(), a->characters.end(),
-                                               [&](const game::CharacterSummary& c) { return c.name == m.name; })
-                                      ->class_;
+                talk.class_name =
+                    std::find_if(a->characters.begin(), a->characters.end(),
+                                 [&](const game::CharacterSummary& c) { return c.name == m.name; })
+                        ->class_;
                 talk.ticks = 0;
                 talk.position = TOWN;
                 talk.direction = {};
@@ -311,7 +312,8 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
             [&](const ClientMessage::Move& m) {
                 // Anything but a finite direction of length 1 or less stops the character.
                 const game::Vec2 d = m.direction;
-                const bool usable = std::isfinite(d.x) && std::isfinite(d.y) && d.x * d.x + d.y * d.y <= 1.0001f;
+                const bool usable =
+                    std::isfinite(d.x) && std::isfinite(d.y) && d.x * d.x + d.y * d.y <= 1.0001f;
                 talk.direction = usable ? d : game::Vec2{};
             },
             [&](const ClientMessage::Chat& m) {

@@ -37,10 +37,10 @@ inline constexpr uint32_t FIRST_GHOUL_CORPSE = 1000;  // one corpse id per cycle
 
 // One connection's progress through the script.
 struct Conversation {
-    std::string account;    // logged-in account, empty before
-    std::string character;  // selected character, empty before
-    std::string class_name;  // of the selected character
-    uint64_t ticks = 0;      // world updates sent since the character entered
+    std::string account;         // logged-in account, empty before
+    std::string character;       // selected character, empty before
+    std::string class_name;      // of the selected character
+    uint64_t ticks = 0;          // world updates sent since the character entered
     game::Vec2 position = TOWN;  // of the selected character, moved on each tick while it walks
     game::Vec2 direction;        // the last Move asked for: unit length or zero
     float facing = 0.0f;

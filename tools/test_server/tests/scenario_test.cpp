@@ -150,7 +150,8 @@ TEST(Scenario, town_life_a_seated_player_patrolling_mobs_and_a_ghoul_that_dies_a
         const game::MobSnapshot& a = at(10).mobs.at(id);
         const game::MobSnapshot& b = at(11).mobs.at(id);
         ASSERT_NE(a.position, b.position) << id;
-        EXPECT_NEAR(b.facing, std::atan2(b.position.x - a.position.x, b.position.y - a.position.y), 1e-5f) << id;
+        EXPECT_NEAR(b.facing, std::atan2(b.position.x - a.position.x, b.position.y - a.position.y), 1e-5f)
+            << id;
     }
     EXPECT_EQ(at(10).mobs.at(3).position, at(11).mobs.at(3).position) << "the orc stands";
 
