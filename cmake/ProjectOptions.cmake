@@ -8,7 +8,9 @@ target_compile_options(vo_options INTERFACE
 if(VO_SANITIZE)
   target_compile_options(vo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)
-  target_link_options(vo_options INTERFACE -fsanitize=address,undefined)
+  target_link_options(vo_options INTERFACE -fsanitize=address,undefined
+                                           -Wl,--export-dynamic-symbol=dlclose)
+  target_sources(vo_options INTERFACE ${CMAKE_CURRENT_LIST_DIR}/keep_libraries_loaded.cpp)
 endif()
 
 # The fuzz build's sanitizers; a library under test also gets -fsanitize=fuzzer-no-link for coverage.

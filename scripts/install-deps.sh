@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri libglm-dev
   libtinygltf-dev libstb-dev libfreetype-dev fonts-dejavu-core
   nlohmann-json3-dev libspdlog-dev libfmt-dev libasio-dev
-  libbackward-cpp-dev libdw-dev
+  libdw-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
 )

@@ -169,8 +169,10 @@ void seven_systems_16k(benchmark::State& state) {
     populate(app.world());
     if (!pools_as_expected(app.world())) state.SkipWithError("pool sizes differ from the workload");
     app.add_systems(engine::Schedule::Update,
-                    engine::chain(movement, data_system, more_complex, health_system, damage_system,
-                                  sprite_system, render_system));
+                    engine::chain(engine::system<movement>(), engine::system<data_system>(),
+                                  engine::system<more_complex>(), engine::system<health_system>(),
+                                  engine::system<damage_system>(), engine::system<sprite_system>(),
+                                  engine::system<render_system>()));
     for (auto _ : state) {
         app.update();
         benchmark::ClobberMemory();

@@ -57,7 +57,7 @@ struct GameApp {
             if (!engine::init_renderer(context.renderer, error)) throw std::runtime_error(error);
             app.insert_resource(std::move(context));
             app.init_resource<engine::AmbientLight>();
-            app.add_systems(engine::Schedule::Last, extract_and_plan);
+            app.add_systems(engine::Schedule::Last, engine::system<extract_and_plan>());
         }
         Options options;
         options.frame_limit = 1000000;

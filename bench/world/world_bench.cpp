@@ -52,7 +52,7 @@ struct WorldApp {
         app.init_resource<PropBake>();
         app.init_resource<PavedTiles>();
         insert_arrived_world(app);
-        app.add_systems(Schedule::Startup, init_world_assets);
+        app.add_systems(Schedule::Startup, engine::system<init_world_assets>());
         app.run_schedule(Schedule::Startup);
         auto& server = app.world().resource<engine::AssetServer>();
         while (server.busy()) engine::update_assets(app.world());
@@ -103,10 +103,10 @@ BENCHMARK(props_full_bake)->Unit(benchmark::kMillisecond);
 
 // Runs the system once to bake everything, then times one frame per iteration; `change` alters the
 // island before every frame when set.
-template <class System, class Change>
-void per_frame(benchmark::State& state, System system, Change change) {
+template <auto System, class Change>
+void per_frame(benchmark::State& state, Change change) {
     WorldApp w;
-    w.app.add_systems(Schedule::Update, system);
+    w.app.add_systems(Schedule::Update, engine::system<System>());
     w.app.run_schedule(Schedule::Update);
     engine::World& world = w.app.world();
     bool flip = false;
@@ -156,24 +156,24 @@ void toggle_house(engine::World& world, bool flip) {
 }
 
 void merge_props_nothing_changed(benchmark::State& state) {
-    per_frame(state, merge_props, no_change);
+    per_frame<merge_props>(state, no_change);
 }
 BENCHMARK(merge_props_nothing_changed)->Name("merge_props/nothing_changed")->Unit(benchmark::kMicrosecond);
 
 void merge_props_one_depletion(benchmark::State& state) {
-    per_frame(state, merge_props, toggle_depletion);
+    per_frame<merge_props>(state, toggle_depletion);
 }
 BENCHMARK(merge_props_one_depletion)->Name("merge_props/one_depletion")->Unit(benchmark::kMicrosecond);
 
 void rebake_house_paths_nothing_changed(benchmark::State& state) {
-    per_frame(state, rebake_house_paths, no_change);
+    per_frame<rebake_house_paths>(state, no_change);
 }
 BENCHMARK(rebake_house_paths_nothing_changed)
     ->Name("rebake_house_paths/nothing_changed")
     ->Unit(benchmark::kMicrosecond);
 
 void rebake_house_paths_one_house(benchmark::State& state) {
-    per_frame(state, rebake_house_paths, toggle_house);
+    per_frame<rebake_house_paths>(state, toggle_house);
 }
 BENCHMARK(rebake_house_paths_one_house)->Name("rebake_house_paths/one_house")->Unit(benchmark::kMicrosecond);
 

@@ -125,9 +125,10 @@ void animation_plugin(App& app) {
     app.init_resource<Time>();
     app.init_resource<Assets<AnimationGraph>>();
     app.init_resource<Assets<AnimationClip>>();
-    app.add_systems(Schedule::PostUpdate,
-                    chain(advance_animations, animate_targets).before(propagate_transforms));
-    app.add_systems(Schedule::Last, release_unused_graphs);
+    app.add_systems(
+        Schedule::PostUpdate,
+        chain(system<advance_animations>(), system<animate_targets>()).before(propagate_transforms));
+    app.add_systems(Schedule::Last, system<release_unused_graphs>());
 }
 
 }  // namespace engine

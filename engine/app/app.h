@@ -52,7 +52,7 @@ class App {
         return *this;
     }
 
-    // Items: functions, callables, system(...) and chain(...) configurations.
+    // Items: system<f>(), closures, system(...) and chain(...) configurations.
     template <class... Items>
     App& add_systems(ScheduleLabel label, Items&&... items) {
         SystemConfigs all;

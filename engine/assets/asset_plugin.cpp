@@ -56,8 +56,8 @@ void AssetPlugin::build(App& app) const {
     app.init_resource<Assets<Shader>>();
     app.init_resource<Assets<ExtendedMaterial>>();
     app.init_resource<Assets<CustomMaterial>>();
-    app.add_systems(Schedule::PreUpdate, update_assets);
-    app.add_systems(Schedule::Last, release_unused_assets);
+    app.add_systems(Schedule::PreUpdate, system<update_assets>());
+    app.add_systems(Schedule::Last, system<release_unused_assets>());
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/app/signal_stack.h"
 #include "engine/assets/gltf_parser.h"
 #include "engine/assets/image_loader.h"
 #include "engine/log/log.h"
@@ -355,7 +356,10 @@ void AssetServer::State::finish_gltf(const FinishedLoad& load, ParsedGltf parsed
 
 AssetServer::AssetServer(std::filesystem::path root) : state_(std::make_unique<State>()) {
     state_->root = std::move(root);
-    state_->worker = std::thread([s = state_.get()] { s->run(); });
+    state_->worker = std::thread([s = state_.get()] {
+        const SignalStack signal_stack;
+        s->run();
+    });
 }
 
 AssetServer::~AssetServer() {

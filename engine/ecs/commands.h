@@ -23,11 +23,14 @@ class CommandQueue {
     template <class F>
     void push(F&& f) {
         using Fn = std::remove_cvref_t<F>;
-        commands_.push_back(Command{new Fn(std::forward<F>(f)),
-                                    [](void* p, World& w) { (*static_cast<Fn*>(p))(w); },
+        auto owned = std::make_unique<Fn>(std::forward<F>(f));
+        commands_.push_back(Command{owned.get(), [](void* p, World& w) { (*static_cast<Fn*>(p))(w); },
                                     [](void* p) { delete static_cast<Fn*>(p); }});
+        owned.release();
     }
-    // Runs every command in order and empties the queue; commands pushed meanwhile run too.
+    // Runs every command in order and empties the queue; commands pushed meanwhile run too. When a
+    // command throws, it is released with those already run and the exception passes on; the commands
+    // after it stay queued for the next apply.
     void apply(World& world);
     bool empty() const { return commands_.empty(); }
     std::size_t size() const { return commands_.size(); }

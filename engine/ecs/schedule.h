@@ -1,12 +1,16 @@
 #pragma once
 // Schedules and how systems are added to them.
 //
-//   app.add_systems(Schedule::Update, a, b);                                  // no order between a and b
-//   app.add_systems(Schedule::Update, chain(net_poll_system, dispatch_net));  // dispatch_net after net_poll
-//   app.add_systems(Schedule::Update, system(pick).after(hover_test).run_if(in_state(AppState::Game)));
+//   app.add_systems(Schedule::Update, system<a>(), system<b>());       // no order between a and b
+//   app.add_systems(Schedule::Update, chain(system<net_poll_system>(), system<dispatch_net>()));
+//   app.add_systems(Schedule::Update,
+//                   system<pick>().after(hover_test).run_if(in_state(AppState::Game)));
+//   app.add_systems(Schedule::Update, system([](Res<Time> t) { ... }));   // a closure
 //
-// `after(f)` / `before(f)` name a function: every system of that function in the same schedule, from any
-// plug-in; names of functions not in the schedule are ignored. Otherwise systems run in the order added.
+// A function is handed over as a template argument so that its name is taken at compile time and
+// survives a build without symbols. `after(f)` / `before(f)` name a function: every system of that
+// function in the same schedule, from any plug-in; names of functions not in the schedule are ignored.
+// Otherwise systems run in the order added.
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -41,17 +45,29 @@ struct ScheduleLabel {
     friend auto operator<=>(const ScheduleLabel&, const ScheduleLabel&) = default;
 };
 
+// Functions come as system<f>() or condition<f>(), which keep their names; closures are named by type.
+template <class F>
+constexpr bool is_closure =
+    !std::is_pointer_v<std::decay_t<F>> && !std::is_function_v<std::remove_cvref_t<F>>;
+
 // A run condition: a system returning bool, made afresh for every system it guards.
 struct Condition {
     std::function<std::unique_ptr<ErasedSystem>()> make;
 };
+
+// A function returning bool as a run condition.
+template <auto Fn>
+Condition condition() {
+    return Condition{[] { return make_system(Fn, function_name<Fn>(), system_id_of(Fn)); }};
+}
 
 template <class C>
 Condition to_condition(C c) {
     if constexpr (std::is_same_v<std::remove_cvref_t<C>, Condition>) {
         return c;
     } else {
-        return Condition{[c] { return make_system(c); }};
+        static_assert(is_closure<C>, "hand a function over as condition<f>() so that it keeps its name");
+        return Condition{[c] { return make_system(c, type_name<C>()); }};
     }
 }
 
@@ -88,10 +104,20 @@ class SystemConfigs {
     }
 };
 
+// A function as a system.
+template <auto Fn>
+SystemConfigs system() {
+    SystemConfigs c;
+    c.entries.push_back(SystemEntry{make_system(Fn, function_name<Fn>(), system_id_of(Fn)), {}, {}, {}});
+    return c;
+}
+
+// A closure as a system.
 template <class F>
 SystemConfigs system(F fn) {
+    static_assert(is_closure<F>, "hand a function over as system<f>() so that it keeps its name");
     SystemConfigs c;
-    c.entries.push_back(SystemEntry{make_system(std::move(fn)), {}, {}, {}});
+    c.entries.push_back(SystemEntry{make_system(std::move(fn), type_name<F>()), {}, {}, {}});
     return c;
 }
 

@@ -6,6 +6,21 @@ namespace engine {
 
 namespace detail {
 
+std::string system_name(std::string_view compiler_name) {
+    static constexpr std::string_view ANONYMOUS = "{anonymous}";
+    std::string name;
+    name.reserve(compiler_name.size());
+    for (std::size_t i = 0; i < compiler_name.size();) {
+        if (compiler_name.substr(i).starts_with(ANONYMOUS)) {
+            name += "(anonymous namespace)";
+            i += ANONYMOUS.size();
+        } else {
+            name += compiler_name[i++];
+        }
+    }
+    return name;
+}
+
 void throw_missing_resource(std::string_view system, std::string_view type) {
     throw std::logic_error(fmt::format("system {}: resource {} does not exist", system, type));
 }

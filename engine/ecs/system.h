@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -22,11 +23,10 @@ SystemId system_id_of(F* fn) {
     return reinterpret_cast<SystemId>(fn);
 }
 
-// The function's qualified name ("client::sync_entities") from the program's symbol table, or a hex
-// address when the program carries no symbols. Cached.
-std::string function_name(SystemId address);
-
 namespace detail {
+
+// A compiler-spelt name as systems are shown: an anonymous namespace reads "(anonymous namespace)".
+std::string system_name(std::string_view compiler_name);
 
 template <class F>
 struct FnTraits : FnTraits<decltype(&F::operator())> {};
@@ -109,18 +109,15 @@ struct ErasedSystem {
 };
 
 // Builds a system from a function pointer or a callable whose operator() is not overloaded. Systems may
-// return void or (run conditions) something convertible to bool.
+// return void or (run conditions) something convertible to bool. `id` is the function's for `after` /
+// `before`, 0 for closures.
 template <class F>
-std::unique_ptr<ErasedSystem> make_system(F fn) {
+std::unique_ptr<ErasedSystem> make_system(F fn, std::string_view name, SystemId id = 0) {
     using Fn = std::decay_t<F>;
     using Data = detail::SystemData<Fn, typename detail::FnTraits<Fn>::Params>;
     auto s = std::make_unique<ErasedSystem>();
-    if constexpr (std::is_pointer_v<Fn>) {
-        s->id = system_id_of(fn);
-        s->name = function_name(s->id);
-    } else {
-        s->name = std::string(type_name<Fn>());
-    }
+    s->id = id;
+    s->name = detail::system_name(name);
     s->data = new Data{std::move(fn), {}};
     s->run_fn = [](void* d, World& w, const SystemContext& ctx) {
         return static_cast<Data*>(d)->run(w, ctx);

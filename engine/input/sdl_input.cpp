@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "utf8/utf8.h"
+
 namespace engine {
 
 namespace {
@@ -150,31 +152,13 @@ NamedKey named_key_from(SDL_Keycode k) {
     }
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 LogicalKey logical_key_from(SDL_Keycode k) {
     LogicalKey key;
     key.named = named_key_from(k);
     // SDL gives printable keys as the character they type without modifiers.
     const bool printable = (k & SDLK_SCANCODE_MASK) == 0 && k >= 0x20 && k != 0x7F;
     if (key.named == NamedKey::Unidentified && printable)
-        append_utf8(key.character, static_cast<char32_t>(k));
+        utf8::append(key.character, static_cast<char32_t>(k));
     return key;
 }
 

@@ -240,7 +240,7 @@ void record_render_diagnostics(ResMut<RenderContext> context, ResMut<Diagnostics
 
 void render_diagnostics_plugin(App& app) {
     app.init_resource<DiagnosticsStore>();
-    app.add_systems(Schedule::Last, system(record_render_diagnostics).after(render_system));
+    app.add_systems(Schedule::Last, system<record_render_diagnostics>().after(render_system));
 }
 
 void render_plugin(App& app) {
@@ -258,7 +258,7 @@ void render_plugin(App& app) {
     app.init_resource<Assets<ExtendedMaterial>>();
     app.init_resource<Assets<Shader>>();
     app.init_resource<Assets<CustomMaterial>>();
-    app.add_systems(Schedule::Last, render_system);
+    app.add_systems(Schedule::Last, system<render_system>());
 }
 
 }  // namespace engine

@@ -90,7 +90,7 @@ void spawn_scenes(Commands& commands, Res<Assets<Scene>> scenes, ResMut<Assets<S
 void scene_plugin(App& app) {
     app.init_resource<Assets<Scene>>();
     app.init_resource<Assets<StandardMaterial>>();
-    app.add_systems(Schedule::Update, spawn_scenes);
+    app.add_systems(Schedule::Update, system<spawn_scenes>());
 }
 
 }  // namespace engine

@@ -56,7 +56,7 @@ void record_frame_time(Res<Time> time, ResMut<DiagnosticsStore> store) {
 void frame_time_diagnostics_plugin(App& app) {
     app.init_resource<DiagnosticsStore>();
     app.init_resource<Time>();
-    app.add_systems(Schedule::First, system(record_frame_time).after(update_time));
+    app.add_systems(Schedule::First, system<record_frame_time>().after(update_time));
 }
 
 }  // namespace engine

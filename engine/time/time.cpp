@@ -32,7 +32,7 @@ void update_time(ResMut<Time> time, std::optional<Res<ManualTimeStep>> step) {
 
 void time_plugin(App& app) {
     app.init_resource<Time>();
-    app.add_systems(Schedule::First, update_time);
+    app.add_systems(Schedule::First, system<update_time>());
 }
 
 }  // namespace engine

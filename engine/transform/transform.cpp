@@ -98,7 +98,7 @@ void propagate_visibility(World& world) {
 }
 
 void transform_plugin(App& app) {
-    app.add_systems(Schedule::PostUpdate, propagate_transforms, propagate_visibility);
+    app.add_systems(Schedule::PostUpdate, system<propagate_transforms>(), system<propagate_visibility>());
 }
 
 }  // namespace engine

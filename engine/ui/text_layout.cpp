@@ -3,48 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine::ui {
+#include "utf8/utf8.h"
 
-std::u32string decode_utf8(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        bool ok = i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok || cp > 0x10FFFF) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
+namespace engine::ui {
 
 namespace {
 
@@ -110,7 +71,7 @@ const ShapedText& shape_text(Font& font, std::string_view text, float font_size,
     shaped.font = &font;
     shaped.pixel_size = pixel_size;
     shaped.metrics = line_metrics(font, pixel_size);
-    shaped.code_points = decode_utf8(text);
+    shaped.code_points = utf8::decode(text);
     shaped.glyphs.clear();
     shaped.glyphs.reserve(shaped.code_points.size());
     for (char32_t c : shaped.code_points) shaped.glyphs.push_back(&glyph(font, c, pixel_size));

@@ -29,9 +29,6 @@ struct TextBlock {
     int lines = 0;
 };
 
-// Decodes UTF-8; each malformed byte becomes U+FFFD.
-std::u32string decode_utf8(std::string_view text);
-
 // Decodes the text and looks its glyphs up, unless `shaped` already holds them for this font and size
 // (it must be reset when the text changes). Gives back `shaped`.
 const ShapedText& shape_text(Font& font, std::string_view text, float font_size, float scale_factor,

@@ -32,9 +32,10 @@ void UiPlugin::build(App& app) const {
     }
     app.insert_resource(std::move(context));
     app.insert_resource(UiGlState{});
-    app.add_systems(Schedule::PreUpdate, ui_interaction_system);
-    app.add_systems(Schedule::PostUpdate, chain(ui_mirror_system, ui_layout_system));
-    app.add_systems(Schedule::Last, chain(ui_draw_system, system(ui_render_system).after(render_system)));
+    app.add_systems(Schedule::PreUpdate, system<ui_interaction_system>());
+    app.add_systems(Schedule::PostUpdate, chain(system<ui_mirror_system>(), system<ui_layout_system>()));
+    app.add_systems(Schedule::Last,
+                    chain(system<ui_draw_system>(), system<ui_render_system>().after(render_system)));
 }
 
 void ui_render_system(World& world) {

@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     app.add_plugins(time_plugin, transform_plugin, WindowPlugin{window}, AssetPlugin{options->assets},
                     render_plugin, scene_plugin);
     app.insert_resource(render_demo::DemoSettings{*options});
-    app.add_systems(Schedule::Startup, render_demo::setup_scene);
-    app.add_systems(Schedule::Update, render_demo::spin, render_demo::take_screenshot);
+    app.add_systems(Schedule::Startup, system<render_demo::setup_scene>());
+    app.add_systems(Schedule::Update, system<render_demo::spin>(), system<render_demo::take_screenshot>());
     return app.run().code;
 }

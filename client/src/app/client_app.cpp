@@ -2,7 +2,6 @@
 
 #include "app/frame_limiter.h"
 #include "app/startup.h"
-#include "app/utf8.h"
 #include "dev/dev_plugin.h"
 #include "dispatch/dispatch_net.h"
 #include "effects/effects_plugin.h"
@@ -22,6 +21,7 @@
 #include "ui/hud/hud_plugin.h"
 #include "ui/screens/screens_plugin.h"
 #include "ui/widgets/text_focus.h"
+#include "utf8/utf8.h"
 #include "world/world_plugin.h"
 
 namespace client {
@@ -47,7 +47,7 @@ engine::WindowDesc main_window(const Options& options, std::string_view tag) {
 
 void add_window_engine(engine::App& app, const engine::WindowDesc& window,
                        const std::filesystem::path& asset_folder) {
-    const std::string asset_root = to_valid_utf8(asset_folder.native());
+    const std::string asset_root = utf8::to_valid(asset_folder.native());
     app.add_plugins(engine::WindowPlugin{window}, engine::AssetPlugin{asset_root}, engine::scene_plugin,
                     engine::animation_plugin, engine::render_plugin,
                     engine::ui::UiPlugin{std::filesystem::path(asset_root) / "fonts" / "DejaVuSans.ttf"});
@@ -66,8 +66,9 @@ void add_client(engine::App& app, const Options& options) {
     app.init_resource<TextFocus>();
     app.insert_resource(options);
     app.add_plugins(screens_plugin, world_plugin, hud_plugin, effects_plugin, dev_plugin);
-    app.add_systems(engine::Schedule::Update, engine::chain(net_poll_system, dispatch_net));
-    app.add_systems(engine::Schedule::Last, frame_limiter);
+    app.add_systems(engine::Schedule::Update,
+                    engine::chain(engine::system<net_poll_system>(), engine::system<dispatch_net>()));
+    app.add_systems(engine::Schedule::Last, engine::system<frame_limiter>());
 }
 
 }  // namespace client

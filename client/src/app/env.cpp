@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "app/utf8.h"
+#include "utf8/utf8.h"
 
 namespace client {
 
 std::optional<std::string> env_var(const char* name) {
     const char* value = std::getenv(name);
-    if (value == nullptr || !is_valid_utf8(value)) return std::nullopt;
+    if (value == nullptr || !utf8::is_valid(value)) return std::nullopt;
     return std::string(value);
 }
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "app/utf8.h"
 #include "config/version.h"
+#include "utf8/utf8.h"
 
 namespace client {
 
@@ -50,7 +50,7 @@ std::string_view build_arch() {
 
 std::string banner_text(std::string_view tag, const fs::path& exe_folder, const fs::path& asset_folder) {
     return fmt::format("VezezodOvad client build {} starting\nexe_dir: {}\nasset_dir: {}\nplatform: {} {}",
-                       tag, to_valid_utf8(exe_folder.native()), to_valid_utf8(asset_folder.native()),
+                       tag, utf8::to_valid(exe_folder.native()), utf8::to_valid(asset_folder.native()),
                        build_os(), build_arch());
 }
 

@@ -2,38 +2,31 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
-#include <sstream>
-#include <vector>
 
-#include <fmt/format.h>
-#include <backward.hpp>
+#include <unistd.h>
+
+#include "crashlog/backtrace.h"
+#include "crashlog/log_file.h"
+#include "engine/app/signal_stack.h"
 
 namespace client::crashlog {
 namespace {
 
 void default_hook(const CrashInfo& info) {
-    std::string text = describe(info);
-    text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    char storage[4096];
+    FixedText text(storage);
+    describe(info, text);
+    text.append("\n");
+    write_all(STDERR_FILENO, text.view());
 }
 
-std::mutex& hook_mutex() {
-    static std::mutex m;
-    return m;
-}
-CrashHook& current_hook() {
-    static CrashHook hook = default_hook;
-    return hook;
-}
+std::atomic<CrashHook> current_hook{default_hook};
 
-// Set by the first crash so that a second one (the abort that ends it, a crash inside the hook, another
-// thread) does not run the hook again.
-std::atomic<bool> crashing{false};
+// The thread that crashed first; 0 while none has.
+std::atomic<pid_t> crashing_thread{0};
 
 [[noreturn]] void die() {
     std::signal(SIGABRT, SIG_DFL);
@@ -41,13 +34,14 @@ std::atomic<bool> crashing{false};
 }
 
 void run_hook(const CrashInfo& info) {
-    if (crashing.exchange(true)) return;
-    CrashHook hook;
-    {
-        std::lock_guard lock(hook_mutex());
-        hook = current_hook();
+    const pid_t self = ::gettid();
+    pid_t first = 0;
+    if (!crashing_thread.compare_exchange_strong(first, self)) {
+        if (first == self) return;  // the hook itself crashed: end now
+        // Another thread is reporting its crash and will end the process.
+        for (;;) ::pause();
     }
-    if (hook) hook(info);
+    if (const CrashHook hook = current_hook.load()) hook(info);
 }
 
 constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
@@ -70,54 +64,58 @@ const char* signal_name(int sig) {
 }
 
 void on_fatal_signal(int sig) {
-    run_hook(CrashInfo{fmt::format("signal {} ({})", signal_name(sig), sig), std::nullopt});
+    char storage[64];
+    FixedText location(storage);
+    location.append("signal ")
+        .append(signal_name(sig))
+        .append(" (")
+        .append_decimal(static_cast<unsigned>(sig))
+        .append(")");
+    run_hook(CrashInfo{location.view(), std::nullopt});
     // Re-raise with the default action so the process ends the way the signal meant.
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
 
 void on_terminate() {
-    std::string message = "terminate called without an active exception";
+    char storage[4096];
+    FixedText message(storage);
+    message.append("terminate called without an active exception");
     if (auto ex = std::current_exception()) {
+        message.truncate(0);
         try {
             std::rethrow_exception(ex);
         } catch (const std::exception& e) {
-            message = fmt::format("uncaught exception: {}", e.what());
+            message.append("uncaught exception: ").append(e.what());
         } catch (...) {
-            message = "uncaught exception of unknown type";
+            message.append("uncaught exception of unknown type");
         }
     }
-    run_hook(CrashInfo{"std::terminate", std::move(message)});
+    run_hook(CrashInfo{"std::terminate", message.view()});
     die();
 }
 
 }  // namespace
 
-std::string describe(const CrashInfo& info) {
-    std::string text = "panicked at " + info.location;
-    if (info.message) text += ":\n" + *info.message;
-    return text;
+void describe(const CrashInfo& info, FixedText& out) {
+    out.append("panicked at ").append(info.location);
+    if (info.message) out.append(":\n").append(*info.message);
 }
 
 CrashHook take_crash_hook() {
-    std::lock_guard lock(hook_mutex());
-    return current_hook();
+    return current_hook.load();
 }
 
 void set_crash_hook(CrashHook hook) {
-    std::lock_guard lock(hook_mutex());
-    current_hook() = std::move(hook);
+    current_hook.store(hook);
 }
 
 void route_fatal_errors_to_hook() {
     static std::once_flag once;
     std::call_once(once, [] {
-        // A separate stack lets the hook run after a stack overflow.
-        static std::vector<char> alt_stack(1 << 20);
-        stack_t ss{};
-        ss.ss_sp = alt_stack.data();
-        ss.ss_size = alt_stack.size();
-        sigaltstack(&ss, nullptr);
+        static const engine::SignalStack main_signal_stack;
+        // The first backtrace loads what the unwinder needs; better now than inside a handler.
+        warm_up_backtrace();
         for (int sig : FATAL_SIGNALS) {
             struct sigaction sa {};
             sa.sa_handler = on_fatal_signal;
@@ -129,23 +127,16 @@ void route_fatal_errors_to_hook() {
     });
 }
 
-void panic(std::string message, std::source_location where) {
-    run_hook(CrashInfo{fmt::format("{}:{}:{}", where.file_name(), where.line(), where.column()),
-                       std::move(message)});
+void panic(std::string_view message, std::source_location where) {
+    char storage[1024];
+    FixedText location(storage);
+    location.append(where.file_name())
+        .append(":")
+        .append_decimal(where.line())
+        .append(":")
+        .append_decimal(where.column());
+    run_hook(CrashInfo{location.view(), message});
     die();
-}
-
-std::string capture_backtrace() {
-    backward::StackTrace trace;
-    trace.load_here(64);
-    backward::Printer printer;
-    printer.object = false;
-    printer.address = true;
-    printer.snippet = false;
-    printer.color_mode = backward::ColorMode::never;
-    std::ostringstream out;
-    printer.print(trace, out);
-    return out.str();
 }
 
 }  // namespace client::crashlog

@@ -1,25 +1,28 @@
 #include "crashlog/crashlog.h"
 
-#include <chrono>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
+#include "crashlog/backtrace.h"
 #include "crashlog/crash_hook.h"
+#include "crashlog/fixed_text.h"
 #include "crashlog/log_file.h"
 
 namespace client::crashlog {
 namespace {
 
-// Both hold the same open file: PANIC_LOG a duplicate handle for the banner and crash texts, LAYER_FILE
-// the handle for the log output. -1 means none.
+// Both refer to the same open file: PANIC_LOG a duplicate handle for the banner and crash texts,
+// LAYER_FILE the handle for the log output. -1 means none. The lock orders the ordinary writers and the
+// replacing of the handle; the crash path reads the handle without it, so that a crash while the lock is
+// held (by a stalled write, or by the crashing thread itself) still gets written.
 struct PanicLog {
-    std::timed_mutex lock;
-    int fd = -1;
+    std::mutex lock;
+    std::atomic<int> fd{-1};
 };
 PanicLog& panic_log() {
     static PanicLog log;
@@ -34,27 +37,31 @@ LayerFile& layer_file() {
     return file;
 }
 
-// A crashing thread may hold the lock already; waiting a bounded time keeps the hook from hanging.
-void write_panic_log(std::string_view text, std::chrono::milliseconds patience) {
-    auto& log = panic_log();
-    if (!log.lock.try_lock_for(patience)) return;
-    if (log.fd >= 0) write_all(log.fd, text);
-    log.lock.unlock();
+std::atomic<CrashHook> previous_hook{nullptr};
+
+// Room for the crash text: the message and a backtrace of long names. Only the first crash uses it.
+char g_crash_text[256 * 1024];
+
+void panic_hook(const CrashInfo& info) {
+    FixedText text(g_crash_text);
+    text.append("\n===== PANIC =====\n");
+    describe(info, text);
+    text.append("\n===== BACKTRACE =====\n");
+    append_backtrace(text);
+    text.append("\n");
+    // One write keeps the text in one piece next to the banner and log lines.
+    if (const int fd = panic_log().fd.load(); fd >= 0) write_all(fd, text.view());
+    if (const CrashHook previous = previous_hook.load()) previous(info);
 }
 
 }  // namespace
 
-std::string crash_text(std::string_view description, std::string_view backtrace) {
-    return fmt::format("\n===== PANIC =====\n{}\n===== BACKTRACE =====\n{}\n", description, backtrace);
-}
-
 void adopt_log_file(int fd) {
-    const int dup_fd = ::dup(fd);
+    const int dup_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (dup_fd >= 0) {
         auto& log = panic_log();
         std::lock_guard guard(log.lock);
-        if (log.fd >= 0) ::close(log.fd);
-        log.fd = dup_fd;
+        if (const int old = log.fd.exchange(dup_fd); old >= 0) ::close(old);
     }
     auto& layer = layer_file();
     std::lock_guard guard(layer.lock);
@@ -63,13 +70,10 @@ void adopt_log_file(int fd) {
 }
 
 void install_panic_hook() {
-    CrashHook previous = take_crash_hook();
-    set_crash_hook([previous = std::move(previous)](const CrashInfo& info) {
-        // Built before taking the lock so that the lock is held only for the write.
-        const std::string text = crash_text(describe(info), capture_backtrace());
-        write_panic_log(text, std::chrono::seconds(2));
-        if (previous) previous(info);
-    });
+    if (const CrashHook previous = take_crash_hook(); previous != panic_hook) {
+        previous_hook.store(previous);
+        set_crash_hook(panic_hook);
+    }
     route_fatal_errors_to_hook();
 }
 
@@ -85,7 +89,9 @@ std::optional<std::filesystem::path> init() {
 void banner(std::string_view text) {
     std::string line(text);
     line += '\n';
-    write_panic_log(line, std::chrono::hours(1));
+    auto& log = panic_log();
+    std::lock_guard guard(log.lock);
+    if (const int fd = log.fd.load(); fd >= 0) write_all(fd, line);
 }
 
 std::optional<int> take_layer_file() {

@@ -20,9 +20,8 @@ std::optional<int> take_layer_file();
 
 // Puts an open log file in place: one handle for the log output and a duplicate for banner and crashes.
 void adopt_log_file(int fd);
-// Wraps the current crash hook: the crash text goes to the log file first, then the previous hook runs.
+// Wraps the current crash hook: "\n===== PANIC =====\n{description}\n===== BACKTRACE =====\n{backtrace}\n"
+// goes to the log file first, then the previous hook runs.
 void install_panic_hook();
-// "\n===== PANIC =====\n{}\n===== BACKTRACE =====\n{}\n"
-std::string crash_text(std::string_view description, std::string_view backtrace);
 
 }  // namespace client::crashlog

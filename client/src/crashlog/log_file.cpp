@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "app/utf8.h"
+#include "utf8/utf8.h"
 
 namespace client::crashlog {
 
@@ -36,7 +36,7 @@ std::string log_file_name(std::string_view stamp) {
 }
 
 bool is_log_file_name(std::string_view name) {
-    return is_valid_utf8(name) && utf8_length(name) >= 12 && name.starts_with(LOG_PREFIX) &&
+    return utf8::is_valid(name) && utf8::length(name) >= 12 && name.starts_with(LOG_PREFIX) &&
            name.ends_with(LOG_SUFFIX);
 }
 

@@ -67,10 +67,10 @@ void dev_plugin(engine::App& app) {
     app.insert_resource(QuitAfter{seconds_switch(env_var("QUORVIK_QUIT_AFTER"))});
     app.insert_resource(ShotAfter{seconds_switch(env_var("QUORVIK_SCREENSHOT"))});
     if (auto zoom = zoom_switch(env_var("QUORVIK_ZOOM"))) app.insert_resource(CameraZoom{*zoom});
-    app.add_systems(engine::Schedule::Startup, auto_connect);
-    app.add_systems(engine::Schedule::Update, auto_login_system,
-                    engine::system(profile_dump).run_if(profile_enabled), quit_after_system,
-                    screenshot_system);
+    app.add_systems(engine::Schedule::Startup, engine::system<auto_connect>());
+    app.add_systems(engine::Schedule::Update, engine::system<auto_login_system>(),
+                    engine::system<profile_dump>().run_if(engine::condition<profile_enabled>()),
+                    engine::system<quit_after_system>(), engine::system<screenshot_system>());
 }
 
 }  // namespace client

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "crashlog/crash_hook.h"
+#include "engine/app/signal_stack.h"
 #include "vo_asio.h"
 
 namespace client {
@@ -49,6 +50,7 @@ ConnectOutcome connect_any(const std::string& address) {
 }
 
 void run_worker(std::shared_ptr<ChannelState> state, std::string address) {
+    const engine::SignalStack signal_stack;
     ConnectOutcome outcome;
     try {
         outcome = connect_any(address);

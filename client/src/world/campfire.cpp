@@ -130,9 +130,9 @@ void animate_campfire(engine::Res<engine::Time> time,
 }
 
 void campfire_plugin(engine::App& app) {
-    app.add_systems(engine::on_enter(AppState::Game), spawn_campfire);
+    app.add_systems(engine::on_enter(AppState::Game), engine::system<spawn_campfire>());
     app.add_systems(engine::Schedule::Update,
-                    engine::system(animate_campfire).run_if(engine::in_state(AppState::Game)));
+                    engine::system<animate_campfire>().run_if(engine::in_state(AppState::Game)));
 }
 
 }  // namespace client

@@ -28,9 +28,9 @@ void toonify(
 
 void toon_plugin(engine::App& app) {
     app.init_resource<ToonCache>();
-    app.add_systems(engine::Schedule::Startup, load_toon_shader);
+    app.add_systems(engine::Schedule::Startup, engine::system<load_toon_shader>());
     app.add_systems(engine::Schedule::Update,
-                    engine::system(toonify).run_if(engine::in_any_state(AppState::Info, AppState::Game)));
+                    engine::system<toonify>().run_if(engine::in_any_state(AppState::Info, AppState::Game)));
 }
 
 }  // namespace client

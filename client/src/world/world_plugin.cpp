@@ -29,25 +29,26 @@ void world_plugin(engine::App& app) {
     app.init_resource<PavedTiles>();
     // The characters' graphs go here, also where no animation plug-in plays them (headless runs).
     app.init_resource<engine::Assets<engine::AnimationGraph>>();
-    app.add_systems(engine::Schedule::Startup, init_world_assets, setup_camera);
-    app.add_systems(engine::on_enter(AppState::Game), setup_game, spawn_chest);
-    app.add_systems(engine::on_exit(AppState::Game), teardown_game);
+    app.add_systems(engine::Schedule::Startup, engine::system<init_world_assets>(),
+                    engine::system<setup_camera>());
+    app.add_systems(engine::on_enter(AppState::Game), engine::system<setup_game>(),
+                    engine::system<spawn_chest>());
+    app.add_systems(engine::on_exit(AppState::Game), engine::system<teardown_game>());
     const auto in_game = engine::in_state(AppState::Game);
     // No order is needed among these; the glide comes before the camera so that the camera shows this
     // frame's player position, and attack requests before the animation so that a swing starts at once.
-    app.add_systems(engine::Schedule::Update, engine::system(sync_entities).run_if(in_game),
-                    engine::system(lerp_to_target).run_if(in_game),
-                    engine::system(corpse_tumble_system).run_if(in_game),
-                    engine::system(corpse_ground_system).run_if(in_game),
-                    engine::system(trigger_attack_anims).run_if(in_game));
+    app.add_systems(engine::Schedule::Update, engine::system<sync_entities>().run_if(in_game),
+                    engine::system<lerp_to_target>().run_if(in_game),
+                    engine::system<corpse_tumble_system>().run_if(in_game),
+                    engine::system<corpse_ground_system>().run_if(in_game),
+                    engine::system<trigger_attack_anims>().run_if(in_game));
     // The character list's preview hero is animated too.
+    app.add_systems(engine::Schedule::Update, engine::system<animate_walks>().run_if(engine::in_any_state(
+                                                  AppState::Game, AppState::Characters)));
     app.add_systems(
-        engine::Schedule::Update,
-        engine::system(animate_walks).run_if(engine::in_any_state(AppState::Game, AppState::Characters)));
-    app.add_systems(
-        engine::Schedule::Update, engine::system(camera_follow).run_if(in_game),
-        engine::system(camera_zoom).run_if(in_game), engine::system(movement_input).run_if(in_game),
-        engine::system(merge_props).run_if(in_game), engine::system(rebake_house_paths).run_if(in_game));
+        engine::Schedule::Update, engine::system<camera_follow>().run_if(in_game),
+        engine::system<camera_zoom>().run_if(in_game), engine::system<movement_input>().run_if(in_game),
+        engine::system<merge_props>().run_if(in_game), engine::system<rebake_house_paths>().run_if(in_game));
 }
 
 }  // namespace client

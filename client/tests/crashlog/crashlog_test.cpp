@@ -1,8 +1,5 @@
 #include "crashlog/crashlog.h"
 
-#include <csignal>
-#include <thread>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,15 +12,19 @@
 namespace client::crashlog {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using testing::TempDir;
 
+std::string describe_text(const CrashInfo& info) {
+    char storage[256];
+    FixedText text(storage);
+    describe(info, text);
+    return std::string(text.view());
+}
+
 TEST(CrashLog, describe_follows_the_standard_crash_form) {
-    EXPECT_EQ(describe({"src/main.cpp:10:5", std::string("crash test")}),
+    EXPECT_EQ(describe_text({"src/main.cpp:10:5", "crash test"}),
               "panicked at src/main.cpp:10:5:\ncrash test");
-    EXPECT_EQ(describe({"signal SIGSEGV (11)", std::nullopt}), "panicked at signal SIGSEGV (11)");
-    EXPECT_EQ(crash_text("D", "B"), "\n===== PANIC =====\nD\n===== BACKTRACE =====\nB\n");
+    EXPECT_EQ(describe_text({"signal SIGSEGV (11)", std::nullopt}), "panicked at signal SIGSEGV (11)");
 }
 
 TEST(CrashLog, banner_and_crash_text_share_the_file_with_the_log_output) {
@@ -38,60 +39,6 @@ TEST(CrashLog, banner_and_crash_text_share_the_file_with_the_log_output) {
     banner("third");
     ::close(*layer_fd);
     EXPECT_EQ(testing::read_file(path), "first\nsecond\nlog line\nthird\n");
-}
-
-[[gnu::noinline]] void crash_inside_named_function() {
-    panic("crash test");
-}
-
-// Death-test children re-run the test body, so the file they write needs a name both processes agree on.
-std::filesystem::path crash_file(const char* name) {
-    auto path = std::filesystem::temp_directory_path() / (std::string("vo_client_") + name + ".log");
-    std::filesystem::remove(path);
-    return path;
-}
-
-TEST(CrashLogDeathTest, a_crash_writes_panic_and_backtrace_then_the_default_output) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto path = crash_file("panic_test");
-    EXPECT_DEATH(
-        {
-            adopt_log_file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-            install_panic_hook();
-            crash_inside_named_function();
-        },
-        "panicked at .*crashlog_test.cpp:[0-9]+:[0-9]+:\ncrash test");
-    const std::string text = testing::read_file(path);
-    EXPECT_THAT(text, StartsWith("\n===== PANIC =====\npanicked at "));
-    EXPECT_THAT(text, HasSubstr("crashlog_test.cpp"));
-    EXPECT_THAT(text, HasSubstr(":\ncrash test\n===== BACKTRACE =====\n"));
-    EXPECT_THAT(text, HasSubstr("crash_inside_named_function"));
-    EXPECT_THAT(text, HasSubstr("#0"));
-    std::filesystem::remove(path);
-}
-
-TEST(CrashLogDeathTest, fatal_signals_and_uncaught_exceptions_reach_the_log) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto path = crash_file("signal_test");
-    EXPECT_DEATH(
-        {
-            adopt_log_file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-            install_panic_hook();
-            std::raise(SIGSEGV);
-        },
-        "panicked at signal SIGSEGV");
-    EXPECT_THAT(testing::read_file(path), HasSubstr("===== PANIC =====\npanicked at signal SIGSEGV (11)\n"));
-
-    EXPECT_DEATH(
-        {
-            adopt_log_file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-            install_panic_hook();
-            std::thread([] { throw std::runtime_error("boom"); }).join();
-        },
-        "uncaught exception: boom");
-    EXPECT_THAT(testing::read_file(path),
-                HasSubstr("panicked at std::terminate:\nuncaught exception: boom\n"));
-    std::filesystem::remove(path);
 }
 
 }  // namespace

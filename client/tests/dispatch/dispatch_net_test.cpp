@@ -48,7 +48,8 @@ struct DispatchApp {
         app.init_resource<CorpseLootState>();
         app.init_resource<Seen>();
         app.add_message<FxEvent>();
-        app.add_systems(engine::Schedule::Update, engine::chain(dispatch_net, observe));
+        app.add_systems(engine::Schedule::Update,
+                        engine::chain(engine::system<dispatch_net>(), engine::system<observe>()));
         app.update();  // first runs see everything as changed
     }
     Seen frame(std::vector<ServerMessage> messages) {
@@ -95,7 +96,7 @@ TEST(DispatchNet, requested_moves_take_effect_at_the_next_transition) {
 TEST(DispatchNet, the_frame_loop_keeps_running_under_a_flooding_server) {
     test_server::TestServer server(test_server::ServerConfig{0, test_server::Fault::Flood});
     DispatchApp d;
-    d.app.add_systems(engine::Schedule::Update, engine::system(net_poll_system).before(dispatch_net));
+    d.app.add_systems(engine::Schedule::Update, engine::system<net_poll_system>().before(dispatch_net));
     NetClient& net = d.app.world().resource_mut<NetClient>();
     ASSERT_TRUE(testing::connect_to(net, server));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

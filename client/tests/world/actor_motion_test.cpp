@@ -89,7 +89,7 @@ TEST(ActorMotion, lerp_moves_mobs_slower_than_others_and_leaves_corpses_alone) {
     engine::App app;
     app.add_plugins(engine::time_plugin);
     app.insert_resource(engine::ManualTimeStep{0.1});
-    app.add_systems(engine::Schedule::Update, lerp_to_target);
+    app.add_systems(engine::Schedule::Update, engine::system<lerp_to_target>());
     engine::World& world = app.world();
     const glm::vec3 target(1.0f, 0.0f, 0.0f);
     const auto spawn = [&](EntityId id, engine::Transform at) {

@@ -49,7 +49,8 @@ struct Animated {
         app.insert_resource(engine::ManualTimeStep{0.05});
         app.init_resource<engine::Assets<engine::AnimationGraph>>();
         app.add_message<FxEvent>();
-        app.add_systems(engine::Schedule::Update, trigger_attack_anims, animate_walks);
+        app.add_systems(engine::Schedule::Update, engine::system<trigger_attack_anims>(),
+                        engine::system<animate_walks>());
         app.update();
     }
     engine::World& world() { return app.world(); }
@@ -268,7 +269,7 @@ TEST(CharacterAnim, attack_requests_reach_exactly_their_attacker) {
     for (const Case& c : cases) {
         engine::App app;
         app.add_message<FxEvent>();
-        app.add_systems(engine::Schedule::Update, trigger_attack_anims);
+        app.add_systems(engine::Schedule::Update, engine::system<trigger_attack_anims>());
         engine::World& world = app.world();
         const std::vector<std::pair<std::string, EntityId>> actors = {
             {"mob 42", EntityId::Mob{42}},

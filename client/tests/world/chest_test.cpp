@@ -21,7 +21,7 @@ struct SpawnedChest {
     SpawnedChest() {
         app.init_resource<engine::Assets<engine::Mesh>>();
         app.init_resource<engine::Assets<engine::StandardMaterial>>();
-        app.add_systems(engine::Schedule::Startup, spawn_chest);
+        app.add_systems(engine::Schedule::Startup, engine::system<spawn_chest>());
         app.update();
         root = app.world().query<engine::Entity, engine::With<EntityId>>().single();
     }

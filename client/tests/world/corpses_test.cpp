@@ -28,7 +28,7 @@ TEST(Corpses, a_fresh_corpse_falls_onto_its_back_in_0_45_seconds_fast_at_first) 
     engine::App app;
     app.add_plugins(engine::time_plugin);
     app.insert_resource(engine::ManualTimeStep{0.09});
-    app.add_systems(engine::Schedule::Update, corpse_tumble_system);
+    app.add_systems(engine::Schedule::Update, engine::system<corpse_tumble_system>());
     engine::World& world = app.world();
     const engine::Entity corpse = world.spawn(CorpseTumble{}, YawTarget{PI / 2}, engine::Transform{});
     app.update();  // no time passes in the first frame
@@ -50,7 +50,7 @@ TEST(Corpses, a_fresh_corpse_falls_onto_its_back_in_0_45_seconds_fast_at_first) 
 TEST(Corpses, the_lowest_point_of_the_model_rests_on_the_ground_height) {
     engine::App app;
     app.add_plugins(engine::time_plugin, engine::transform_plugin);
-    app.add_systems(engine::Schedule::Update, corpse_ground_system);
+    app.add_systems(engine::Schedule::Update, engine::system<corpse_ground_system>());
     engine::World& world = app.world();
     // A corpse whose mesh, under a node lifted by 2, spans -0.5 to 1 in its own y; turned on its back, its
     // lowest point comes from the mesh's z extent instead.

@@ -66,7 +66,7 @@ struct Walker {
         app.init_resource<KeyboardCaptured>();
         app.init_resource<MoveInput>();
         app.init_resource<NetClient>();
-        app.add_systems(engine::Schedule::Update, movement_input);
+        app.add_systems(engine::Schedule::Update, engine::system<movement_input>());
     }
     bool connect() { return testing::connect_to(app.world().resource_mut<NetClient>(), server); }
     void frame(const std::vector<KeyCode>& held, bool captured = false) {

@@ -108,7 +108,7 @@ struct PropApp {
         assets.tree_gltf = tree;
         assets.rock_gltf = rock;
         app.insert_resource(assets);
-        app.add_systems(engine::Schedule::Update, merge_props);
+        app.add_systems(engine::Schedule::Update, engine::system<merge_props>());
     }
     engine::World& world() { return app.world(); }
     void load(const Handle<engine::Gltf>& which) {

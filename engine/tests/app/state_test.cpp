@@ -40,13 +40,13 @@ App make_app() {
     App app;
     app.init_resource<Trace>();
     app.init_state(Screen::Intro);
-    app.add_systems(on_enter(Screen::Intro), enter_intro);
-    app.add_systems(on_exit(Screen::Intro), exit_intro);
-    app.add_systems(on_enter(Screen::Login), enter_login);
-    app.add_systems(on_exit(Screen::Login), exit_login);
-    app.add_systems(on_enter(Screen::Game), enter_game);
-    app.add_systems(Schedule::Update, system(game_tick).run_if(in_state(Screen::Game)),
-                    system(menu_tick).run_if(in_any_state(Screen::Intro, Screen::Login)));
+    app.add_systems(on_enter(Screen::Intro), system<enter_intro>());
+    app.add_systems(on_exit(Screen::Intro), system<exit_intro>());
+    app.add_systems(on_enter(Screen::Login), system<enter_login>());
+    app.add_systems(on_exit(Screen::Login), system<exit_login>());
+    app.add_systems(on_enter(Screen::Game), system<enter_game>());
+    app.add_systems(Schedule::Update, system<game_tick>().run_if(in_state(Screen::Game)),
+                    system<menu_tick>().run_if(in_any_state(Screen::Intro, Screen::Login)));
     return app;
 }
 
@@ -88,7 +88,7 @@ void request_login_on_enter(ResMut<NextState<Screen>> next) {
 
 TEST(States, a_request_made_while_entering_waits_for_the_next_frame) {
     App app = make_app();
-    app.add_systems(on_enter(Screen::Intro), request_login_on_enter);
+    app.add_systems(on_enter(Screen::Intro), system<request_login_on_enter>());
     app.update();
     EXPECT_EQ(app.world().resource<State<Screen>>().current, Screen::Intro);
     app.update();
@@ -126,8 +126,8 @@ void count_widgets(Query<const Widget&> widgets, ResMut<Trace> t) {
 
 TEST(States, commands_of_enter_systems_apply_before_the_frame_goes_on) {
     App app = make_app();
-    app.add_systems(on_enter(Screen::Intro), spawn_widget);
-    app.add_systems(Schedule::PreUpdate, count_widgets);
+    app.add_systems(on_enter(Screen::Intro), system<spawn_widget>());
+    app.add_systems(Schedule::PreUpdate, system<count_widgets>());
     app.update();
     EXPECT_EQ(take(app), (std::vector<std::string>{"enter Intro", "1 widgets", "menu tick"}));
 }

@@ -53,7 +53,7 @@ TEST(ChangeDetection, sees_mutable_access_and_not_plain_reads) {
     app.init_resource<Mode>();
     app.world().spawn(Health{});
     app.world().spawn(Health{});
-    app.add_systems(Schedule::Update, chain(touch, observe));
+    app.add_systems(Schedule::Update, chain(system<touch>(), system<observe>()));
 
     const std::vector<int> modes{0, 0, 1, 0, 2, 3, 0};
     for (int m : modes) {
@@ -79,7 +79,7 @@ TEST(ChangeDetection, a_write_that_bypasses_the_flag_is_flagged_only_when_asked)
     app.init_resource<Observed>();
     app.init_resource<Settings>();
     app.init_resource<Mode>();
-    app.add_systems(Schedule::Update, chain(set_volume_quietly, observe));
+    app.add_systems(Schedule::Update, chain(system<set_volume_quietly>(), system<observe>()));
 
     const std::vector<int> volumes{5, 5, 9, 9, 2};
     for (int v : volumes) {
@@ -103,8 +103,8 @@ void count_own(Query<Entity, Changed<Health>> changed, Local<std::vector<std::si
 TEST(ChangeDetection, changes_from_later_systems_and_commands_show_next_run) {
     App app;
     app.init_resource<Observed>();
-    app.add_systems(Schedule::Update, count_own);
-    app.add_systems(Schedule::PostUpdate, write_own);
+    app.add_systems(Schedule::Update, system<count_own>());
+    app.add_systems(Schedule::PostUpdate, system<write_own>());
     app.add_systems(Schedule::Last, [](Commands& c) { c.spawn(Health{}); });
     app.world().spawn(Health{});
     app.update();  // first run: 1; then written in PostUpdate, a second one spawned in Last

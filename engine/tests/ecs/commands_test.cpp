@@ -1,5 +1,10 @@
 #include "engine/ecs/commands.h"
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ecs/test_helpers.h"
@@ -124,6 +129,30 @@ TEST(Commands, resources_and_custom_commands) {
     cmd.remove_resource<Score>();
     q.apply(w);
     EXPECT_FALSE(w.contains_resource<Score>());
+}
+
+TEST(Commands, a_throwing_command_is_released_and_the_rest_run_once_on_the_next_apply) {
+    World w;
+    CommandQueue q;
+    Commands cmd(w, q);
+    // Each command owns a token; a command's token is released exactly when the command is.
+    const auto token = std::make_shared<int>(0);
+    std::vector<std::string> ran;
+    cmd.add([token, &ran](World&) { ran.push_back("first"); });
+    cmd.add([token, &ran](World&) {
+        ran.push_back("throws");
+        throw std::runtime_error("bad command");
+    });
+    cmd.add([token, &ran](World&) { ran.push_back("last"); });
+    EXPECT_THROW(q.apply(w), std::runtime_error);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "throws"}));
+    EXPECT_EQ(token.use_count(), 2) << "only the command not yet run still holds the token";
+    EXPECT_EQ(q.size(), 1u);
+
+    q.apply(w);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "throws", "last"}));
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_TRUE(q.empty());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(Messages, each_reader_sees_each_message_once_even_when_it_runs_first) {
     App app;
     app.add_message<Ping>();
     app.init_resource<Seen>();
-    app.add_systems(Schedule::Update, chain(read_early, write_ping, read_late));
+    app.add_systems(Schedule::Update, chain(system<read_early>(), system<write_ping>(), system<read_late>()));
     for (int i = 0; i < 3; ++i) app.update();
     const Seen& s = app.world().resource<Seen>();
     EXPECT_EQ(s.late, (std::vector<int>{1, 2, 3}));
@@ -69,7 +69,7 @@ void quit_with_3(MessageWriter<AppExit> exit, Res<Time> time) {
 TEST(Messages, app_exit_ends_the_loop_with_its_code) {
     App app;
     app.add_plugins(time_plugin);
-    app.add_systems(Schedule::Update, quit_with_3);
+    app.add_systems(Schedule::Update, system<quit_with_3>());
     EXPECT_FALSE(app.should_exit().has_value());
     const AppExit result = app.run();
     EXPECT_EQ(result.code, 3);

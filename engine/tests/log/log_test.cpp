@@ -197,7 +197,7 @@ TEST_F(Logging, every_system_runs_inside_a_system_span_with_its_name) {
     s.console = false;
     s.outputs.push_back(capture.output());
     app.add_plugins(LogPlugin{std::move(s)});
-    app.add_systems(Schedule::Update, probe_system);
+    app.add_systems(Schedule::Update, system<probe_system>());
     app.update();
     app.update();
     ASSERT_EQ(capture.lines.size(), 2u);

@@ -25,7 +25,7 @@ void move_parent(Query<Transform&, With<Mover>> movers) {
 TEST(Transform, a_child_follows_its_parent_in_the_same_frame) {
     App app;
     app.add_plugins(transform_plugin);
-    app.add_systems(Schedule::Update, move_parent);
+    app.add_systems(Schedule::Update, system<move_parent>());
     World& w = app.world();
     Transform parent_t = Transform::from_xyz(1, 0, 0);
     parent_t.rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0));

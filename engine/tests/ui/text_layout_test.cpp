@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/test_font.h"
+#include "utf8/utf8.h"
 
 namespace engine::ui {
 namespace {
@@ -97,11 +98,11 @@ TEST(TextLayout, glyph_bitmaps_land_in_the_atlas) {
 }
 
 TEST(TextLayout, utf8_decoding_replaces_malformed_bytes) {
-    EXPECT_EQ(decode_utf8("a\xc3\xa9\xe2\x80\x94"), U"a\u00e9\u2014");
-    EXPECT_EQ(decode_utf8("\xff"
-                          "b"),
+    EXPECT_EQ(utf8::decode("a\xc3\xa9\xe2\x80\x94"), U"a\u00e9\u2014");
+    EXPECT_EQ(utf8::decode("\xff"
+                           "b"),
               U"\uFFFDb");
-    EXPECT_EQ(decode_utf8("\xe2\x80"), U"\uFFFD\uFFFD");
+    EXPECT_EQ(utf8::decode("\xe2\x80"), U"\uFFFD\uFFFD");
 }
 
 TEST(TextLayout, missing_font_file_is_reported) {

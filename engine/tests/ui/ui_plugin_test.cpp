@@ -30,7 +30,7 @@ struct UiApp {
     UiApp() {
         app.add_plugins(input_plugin, UiPlugin{testing::kTestFontPath});
         app.init_resource<ChangeCount>();
-        app.add_systems(Schedule::Update, count_changes);
+        app.add_systems(Schedule::Update, system<count_changes>());
         World& w = app.world();
         w.resource_mut<UiContext>().viewport = {800, 600};
         root = w.spawn(Node{.flex_direction = FlexDirection::Column, .padding = Edges::all(px(10))});

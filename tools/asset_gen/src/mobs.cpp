@@ -16,7 +16,7 @@ using Extras = std::function<void(HumanoidRig&)>;
 
 enum class AttackStyle { Swing, Slam };
 
-struct MobSpec {
+struct MobLook {
     const char* name;
     Proportions proportions;
     BodyColors colors;
@@ -73,7 +73,7 @@ void spirit_robe(HumanoidRig& rig, const Material& mat, float top_radius, float 
     }
 }
 
-std::vector<MobSpec> mob_specs() {
+std::vector<MobLook> mob_looks() {
     const glm::vec3 bone(0.88F, 0.85F, 0.74F);
     return {
         {"skeleton",
@@ -386,24 +386,24 @@ std::vector<MobSpec> mob_specs() {
     };
 }
 
-void write_mob(const std::filesystem::path& assets, const MobSpec& spec) {
-    HumanoidRig rig = make_humanoid(spec.name, spec.proportions);
-    add_standard_body(rig, spec.colors, spec.head);
-    spec.extras(rig);
+void write_mob(const std::filesystem::path& assets, const MobLook& look) {
+    HumanoidRig rig = make_humanoid(look.name, look.proportions);
+    add_standard_body(rig, look.colors, look.head);
+    look.extras(rig);
     finish_skin(rig);
-    Clip attack = spec.attack == AttackStyle::Slam ? slam_clip(rig) : attack_clip(rig);
-    if (!spec.proportions.legs) {  // spirits drift instead of walking
+    Clip attack = look.attack == AttackStyle::Slam ? slam_clip(rig) : attack_clip(rig);
+    if (!look.proportions.legs) {  // spirits drift instead of walking
         rig.model.clips = {attack, float_clip(rig, "idle", 0.3F), float_clip(rig, "walk", 0.9F)};
     } else {
         rig.model.clips = {attack, idle_clip(rig), walk_clip(rig)};
     }
-    write_glb(rig.model, assets / "models" / (std::string(spec.name) + ".glb"));
+    write_glb(rig.model, assets / "models" / (std::string(look.name) + ".glb"));
 }
 
 }  // namespace
 
 void generate_mobs(const std::filesystem::path& assets) {
-    for (const auto& spec : mob_specs()) write_mob(assets, spec);
+    for (const auto& look : mob_looks()) write_mob(assets, look);
 }
 
 }  // namespace asset_gen

@@ -10,7 +10,7 @@ namespace asset_gen {
 namespace {
 
 // What a trader wears or shows so that the player can tell the shops apart.
-struct NpcSpec {
+struct NpcLook {
     const char* name;
     glm::vec3 shirt;
     std::optional<game::ArmorKind> armour;  // worn on head and chest
@@ -25,17 +25,17 @@ void wear(HumanoidRig& rig, game::ArmorKind kind, const std::string& slot, int j
     }
 }
 
-void write_npc(const std::filesystem::path& assets, const NpcSpec& spec) {
-    HumanoidRig rig = make_humanoid(spec.name, {});
+void write_npc(const std::filesystem::path& assets, const NpcLook& look) {
+    HumanoidRig rig = make_humanoid(look.name, {});
     const glm::vec3 skin(0.85F, 0.66F, 0.5F);
-    add_standard_body(rig, {skin, spec.shirt, {0.32F, 0.26F, 0.2F}, {0.2F, 0.14F, 0.1F}, skin});
+    add_standard_body(rig, {skin, look.shirt, {0.32F, 0.26F, 0.2F}, {0.2F, 0.14F, 0.1F}, skin});
     const glm::vec3 head = head_centre(rig);
-    if (spec.armour) {
-        wear(rig, *spec.armour, "Head", rig.neck);
-        wear(rig, *spec.armour, "Chest", rig.spine);
+    if (look.armour) {
+        wear(rig, *look.armour, "Head", rig.neck);
+        wear(rig, *look.armour, "Chest", rig.spine);
     } else {
         // A round felt hat with a brim.
-        const Material hat = flat("hat", spec.shirt * 0.6F);
+        const Material hat = flat("hat", look.shirt * 0.6F);
         add_skinned(rig, rig.neck, hat,
                     transformed(cylinder(0.2F, 0.2F, 0.02F, 14), trs(head + glm::vec3(0, 0.07F, 0))));
         add_skinned(rig, rig.neck, hat,
@@ -43,16 +43,16 @@ void write_npc(const std::filesystem::path& assets, const NpcSpec& spec) {
     }
     add_skinned(rig, rig.neck, flat("beard", {0.45F, 0.3F, 0.18F}),
                 transformed(box({0.18F, 0.1F, 0.06F}), trs(head + glm::vec3(0, -0.11F, 0.1F))));
-    if (spec.apron) {
+    if (look.apron) {
         add_at_joint(rig, rig.spine, flat("apron", {0.82F, 0.76F, 0.62F}),
                      transformed(box({0.3F, 0.75F, 0.02F}), trs({0, 0.0F, 0.15F})));
     }
-    if (spec.cloak) {
+    if (look.cloak) {
         for (const auto& shape : cloak_shapes(12)) add_skinned(rig, rig.spine, shape.material, shape.mesh);
     }
-    if (spec.held) {
-        const int hand = *spec.held == HeldKind::Shield ? rig.hand_l : rig.hand_r;
-        for (const auto& shape : held_shapes(*spec.held, 12))
+    if (look.held) {
+        const int hand = *look.held == HeldKind::Shield ? rig.hand_l : rig.hand_r;
+        for (const auto& shape : held_shapes(*look.held, 12))
             add_at_joint(rig, hand, shape.material, shape.mesh);
     }
     // A trader's money pouch.
@@ -60,9 +60,9 @@ void write_npc(const std::filesystem::path& assets, const NpcSpec& spec) {
                  transformed(sphere(0.06F, 5, 8), trs({0.17F, -0.02F, 0.06F})));
     finish_skin(rig);
     pose_joint(rig, rig.shoulder_l, {0, 0, 0.08F});
-    pose_joint(rig, rig.shoulder_r, {spec.held && *spec.held != HeldKind::Shield ? -0.4F : 0.0F, 0, -0.08F});
-    pose_joint(rig, rig.elbow_r, {spec.held && *spec.held != HeldKind::Shield ? -0.6F : -0.1F, 0, 0});
-    write_glb(rig.model, assets / "models" / (std::string(spec.name) + ".glb"));
+    pose_joint(rig, rig.shoulder_r, {look.held && *look.held != HeldKind::Shield ? -0.4F : 0.0F, 0, -0.08F});
+    pose_joint(rig, rig.elbow_r, {look.held && *look.held != HeldKind::Shield ? -0.6F : -0.1F, 0, 0});
+    write_glb(rig.model, assets / "models" / (std::string(look.name) + ".glb"));
 }
 
 // The carpenter: straw hat, overalls, a hammer and a plank on the shoulder.
@@ -101,7 +101,7 @@ void write_carpenter(const std::filesystem::path& assets) {
 
 void generate_npcs(const std::filesystem::path& assets) {
     using game::ArmorKind;
-    const NpcSpec specs[] = {
+    const NpcLook looks[] = {
         {"vendor", {0.2F, 0.45F, 0.25F}, std::nullopt, std::nullopt, false, true},
         {"vendor_cloth", {0.55F, 0.45F, 0.7F}, ArmorKind::Cloth, std::nullopt, false, false},
         {"vendor_leather", {0.6F, 0.4F, 0.2F}, ArmorKind::Leather, std::nullopt, false, false},
@@ -113,7 +113,7 @@ void generate_npcs(const std::filesystem::path& assets) {
         {"vendor_cloak", {0.25F, 0.3F, 0.6F}, std::nullopt, std::nullopt, true, false},
         {"vendor_weapons", {0.4F, 0.4F, 0.42F}, std::nullopt, HeldKind::Sword, false, true},
     };
-    for (const auto& spec : specs) write_npc(assets, spec);
+    for (const auto& look : looks) write_npc(assets, look);
     write_carpenter(assets);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/text_field.h"
 
-#include "app/utf8.h"
 #include "ui/widgets/theme.h"
+#include "utf8/utf8.h"
 
 namespace client {
 
@@ -67,7 +67,7 @@ bool type_key(TextField& field, const engine::KeyboardInput& key) {
 FieldLook field_look(const TextField& field, bool focused) {
     if (field.value.empty()) return {field.placeholder, theme::text(0.4f)};
     std::string shown =
-        field.mode == TextFieldMode::Password ? std::string(utf8_length(field.value), '*') : field.value;
+        field.mode == TextFieldMode::Password ? std::string(utf8::length(field.value), '*') : field.value;
     if (focused) shown += '_';
     return {std::move(shown), theme::text()};
 }

@@ -111,7 +111,8 @@ void lose_connection(engine::ResMut<LoseConnection> lose, engine::ResMut<NetClie
 
 TEST_F(AccountScreen, the_guard_never_overrides_the_move_to_join_server_in_the_same_frame) {
     client.app.init_resource<LoseConnection>();
-    client.app.add_systems(engine::Schedule::Update, engine::system(lose_connection).before(update_accounts));
+    client.app.add_systems(engine::Schedule::Update,
+                           engine::system<lose_connection>().before(update_accounts));
     client.frame();
     client.world().resource_mut<LoseConnection>().now = true;
     client.frames(2);

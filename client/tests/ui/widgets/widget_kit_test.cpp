@@ -75,7 +75,7 @@ TEST(WidgetKit, remember_toggle_stays_transparent_until_the_pointer_reaches_it) 
 TEST(MenuActions, a_held_press_yields_its_action_once_and_a_release_nothing) {
     testing::ScreenApp client;
     client.app.init_resource<Pressed>();
-    client.app.add_systems(engine::Schedule::Update, record_actions);
+    client.app.add_systems(engine::Schedule::Update, engine::system<record_actions>());
     client.frames(2);
     EXPECT_TRUE(client.world().resource<Pressed>().actions.empty()) << "no press, no action";
 
@@ -89,7 +89,7 @@ TEST(MenuActions, a_held_press_yields_its_action_once_and_a_release_nothing) {
 TEST(Notice, mirrors_the_status_and_writes_only_when_it_differs) {
     testing::ScreenApp client;
     client.app.init_resource<NoticeWrites>();
-    client.app.add_systems(engine::Schedule::Last, count_notice_writes);
+    client.app.add_systems(engine::Schedule::Last, engine::system<count_notice_writes>());
     const engine::Entity notice = client.single<NoticeText>();
     const auto& text = client.get<engine::ui::Text>(notice);
     EXPECT_EQ(text.text, "") << "an empty status shows an empty line";
