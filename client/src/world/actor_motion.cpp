@@ -29,21 +29,26 @@ glm::vec3 glide(glm::vec3 from, glm::vec3 to, float base_speed, float dt) {
     return from + (to - from) * fraction;
 }
 
-float turn(float yaw, float target, float dt) {
+float turn_share(float dt) {
+    return 1.0f - std::exp(-TURN_RATE * dt);
+}
+
+float turn(float yaw, float target, float share) {
     const float difference = wrap_angle(target - yaw);
     if (!std::isfinite(difference)) return yaw;
-    return yaw + difference * (1.0f - std::exp(-TURN_RATE * dt));
+    return yaw + difference * share;
 }
 
 void lerp_to_target(
     engine::Res<engine::Time> time,
     engine::Query<engine::Transform&, const RenderTarget&, const YawTarget&, const EntityId&> actors) {
     const float dt = time->delta;
+    const float share = turn_share(dt);
     for (auto [transform, target, yaw, id] : actors) {
         if (std::holds_alternative<EntityId::Corpse>(id.value)) continue;
         const float base = std::holds_alternative<EntityId::Mob>(id.value) ? MOB_SPEED : ACTOR_SPEED;
         transform.translation = glide(transform.translation, target.position, base, dt);
-        transform.rotation = yaw_rotation(turn(yaw_of(transform.rotation), yaw.value, dt));
+        transform.rotation = yaw_rotation(turn(yaw_of(transform.rotation), yaw.value, share));
     }
 }
 

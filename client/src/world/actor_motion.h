@@ -25,9 +25,12 @@ float glide_speed(float base_speed, float distance);
 // The translation one frame of `dt` seconds later.
 glm::vec3 glide(glm::vec3 from, glm::vec3 to, float base_speed, float dt);
 
-// The yaw one frame later: the remaining turn, wrapped into -pi to pi, shrinks by 1 - exp(-12 dt).
-// A target that is not a finite number leaves the yaw as it is.
-float turn(float yaw, float target, float dt);
+// The share of the remaining turn made in a frame of `dt` seconds: 1 - exp(-12 dt).
+float turn_share(float dt);
+
+// The yaw one frame later: the remaining turn, wrapped into -pi to pi, shrinks by `share`. A target that
+// is not a finite number leaves the yaw as it is.
+float turn(float yaw, float target, float share);
 
 // Every actor but corpses, whose transform belongs to the corpse systems.
 void lerp_to_target(

@@ -121,10 +121,13 @@ struct SyncPass {
         return &slot;
     }
 
-    void update(Entity entity, std::optional<glm::vec3> position, float facing, std::optional<bool> seated) {
+    void update(Entity entity, game::Vec2 at, float facing, std::optional<bool> seated) {
         auto actor = actors.get(entity);
         if (!actor) return;
         auto& [e, id, target, yaw, transform, moving, seat] = *actor;
+        // Most frames bring no new snapshot: the ground under an unchanged position is known already.
+        const bool same_place = at.x == target.position.x && at.y == target.position.z;
+        const std::optional<glm::vec3> position = same_place ? target.position : ground_point(at);
         if (moving) {
             if (position && distance_sq(*position, target.position) > UNCHANGED_STEP_SQ) {
                 moving->timer = 0.0f;
@@ -143,11 +146,11 @@ struct SyncPass {
     template <class MakeModel>
     void upsert(EntityId&& id, game::Vec2 at, float facing, std::optional<bool> seated,
                 MakeModel&& make_model) {
-        const std::optional<glm::vec3> position = ground_point(at);
         if (const ActorIndex::Slot* slot = known(id)) {
-            update(slot->entity, position, facing, seated);
+            update(slot->entity, at, facing, seated);
             return;
         }
+        const std::optional<glm::vec3> position = ground_point(at);
         if (!position) return;
         spawn(std::move(id), *position, std::isfinite(facing) ? facing : 0.0f, make_model(), seated);
     }

@@ -69,9 +69,10 @@ TEST(ActorMotion, turns_the_short_way_and_ends_for_every_target) {
         {"not a number leaves it", 0.5f, nan, 0.5f},
         {"infinity leaves it", 0.5f, -inf, 0.5f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(turn(c.yaw, c.target, dt), c.want, 1e-4f) << c.name;
+    EXPECT_NEAR(turn_share(dt), k, 1e-7f);
+    for (const Case& c : cases) EXPECT_NEAR(turn(c.yaw, c.target, k), c.want, 1e-4f) << c.name;
     // A huge but finite target is some angle: the turn ends within a half turn of where it started.
-    const float huge = turn(0.5f, 1e30f, dt);
+    const float huge = turn(0.5f, 1e30f, k);
     EXPECT_TRUE(std::isfinite(huge));
     EXPECT_LE(std::abs(huge - 0.5f), PI);
 }
