@@ -176,8 +176,10 @@ struct SyncPass {
         vanished_mobs.emplace();
         for (const auto& [id, slot] : index.slots) {
             if (slot.seen == index.pass || !std::holds_alternative<EntityId::Mob>(id.value)) continue;
-            if (auto actor = actors.get(slot.entity))
-                vanished_mobs->push_back(std::get<4>(*actor).translation);
+            if (auto actor = actors.get(slot.entity)) {
+                const auto& [e, mob_id, target, yaw, transform, moving, seated] = *actor;
+                vanished_mobs->push_back(transform.translation);
+            }
         }
         return *vanished_mobs;
     }
@@ -192,10 +194,10 @@ struct SyncPass {
         for (const glm::vec3 mob : vanished()) {
             falls = falls || distance_sq(mob, *position) < CORPSE_FALL_DISTANCE * CORPSE_FALL_DISTANCE;
         }
+        // Upright when it is about to fall, else already on its back.
         engine::Transform transform = engine::Transform::from_translation(*position);
-        transform.rotation = yaw_rotation(yaw);
+        transform.rotation = corpse_rotation(yaw, falls ? 0.0f : 1.0f);
         transform.scale = glm::vec3(CORPSE_SCALE);
-        if (!falls) transform.rotation = corpse_rotation(yaw, 1.0f);
         auto spawned = commands.spawn(id, RenderTarget{*position}, YawTarget{yaw}, GameEntity{},
                                       CorpseGround{position->y},
                                       engine::SceneRoot{assets.mob_scenes[mob_kind_index(corpse.kind)]},
