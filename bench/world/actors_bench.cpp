@@ -139,6 +139,10 @@ void first_sync(benchmark::State& state) {
 }
 BENCHMARK(first_sync)->Name("actors/first_sync")->Unit(benchmark::kMillisecond);
 
+// Frames per run of a steady benchmark: each also propagates the transforms of some 25,000 entities
+// untimed, which a time-based count of runs would multiply by thousands for the shortest systems.
+constexpr int64_t STEADY_FRAMES = 1200;
+
 // Every actor spawned and animated for half a second; then each iteration is one frame at 60 a second,
 // with a new snapshot every `frames_per_snapshot` frames (12: one each 0.2 s, as a live server sends them;
 // 1: the worst case), timing the systems in Update.
@@ -170,22 +174,34 @@ BENCHMARK(steady<sync_entities, lerp_to_target, corpse_tumble_system, corpse_gro
     ->ArgName("frames_per_snapshot")
     ->Arg(12)
     ->Arg(1)
+    ->Iterations(STEADY_FRAMES)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(steady<sync_entities>)
     ->Name("actors/sync_entities")
     ->ArgName("frames_per_snapshot")
     ->Arg(12)
     ->Arg(1)
+    ->Iterations(STEADY_FRAMES)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(steady<lerp_to_target>)->Name("actors/lerp_to_target")->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(steady<lerp_to_target>)
+    ->Name("actors/lerp_to_target")
+    ->Arg(12)
+    ->Iterations(STEADY_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(steady<corpse_tumble_system, corpse_ground_system>)
     ->Name("actors/corpse_systems")
     ->Arg(12)
+    ->Iterations(STEADY_FRAMES)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(steady<trigger_attack_anims, animate_walks>)
     ->Name("actors/animation")
     ->Arg(12)
+    ->Iterations(STEADY_FRAMES)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(steady<camera_follow>)->Name("actors/camera_follow")->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(steady<camera_follow>)
+    ->Name("actors/camera_follow")
+    ->Arg(12)
+    ->Iterations(STEADY_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace world_bench
