@@ -2,8 +2,7 @@
 
 namespace client {
 
-// True while a text field of the HUD owns the keyboard (the chat input or another focused field): the
-// movement keys and hot keys then type instead. Written by the HUD only.
+// A text input owns the keyboard: the movement keys and the HUD's hot keys leave it alone while set.
 struct KeyboardCaptured {
     bool value = false;
 };

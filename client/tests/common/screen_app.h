@@ -214,9 +214,10 @@ struct SentMessages {
     test_server::TestServer& server;
     size_t seen = 0;
 
-    std::vector<game::ClientMessage> take(ScreenApp& client) {
+    std::vector<game::ClientMessage> take(ScreenApp& client) { return take(client.net()); }
+    std::vector<game::ClientMessage> take(NetClient& net) {
         const game::ClientMessage marker = game::ClientMessage::Chat{"--test marker--"};
-        EXPECT_TRUE(client.net().send(marker));
+        EXPECT_TRUE(net.send(marker));
         std::vector<game::ClientMessage> got;
         EXPECT_TRUE(test_server::TestServer::wait_until([&] {
             got = server.received();

@@ -37,13 +37,15 @@ const T& asset(const engine::World& world, const H& handle) {
 
 // The client without a server: the whole app with its state machine, the world's assets read from
 // `assets` (the built pack unless told otherwise), one fixed time step per frame. With a window size it
-// draws into a hidden window of that size, otherwise it has no window at all.
+// draws into a hidden window of that size, otherwise it has no window at all. An extra log output sees
+// everything logged from the first frame on.
 struct WorldApp {
     engine::App app;
 
     explicit WorldApp(const std::filesystem::path& assets = VO_ASSET_DIR,
-                      std::optional<glm::uvec2> window = std::nullopt) {
-        add_core_engine(app, std::nullopt);
+                      std::optional<glm::uvec2> window = std::nullopt,
+                      std::optional<engine::log::LogOutput> log_output = std::nullopt) {
+        add_core_engine(app, std::move(log_output));
         if (window) {
             engine::WindowDesc desc;
             desc.width = window->x;

@@ -119,7 +119,8 @@ TEST(WorldLifeCycle, leaving_removes_the_whole_stay_and_resets_its_resources) {
     EXPECT_TRUE(world.resource<WorldLabels>().labels.empty());
     EXPECT_FALSE(world.resource<SelectedHouse>().tile);
     EXPECT_EQ(world.resource<AdminState>().built, ADMIN_NOTHING_BUILT);
-    EXPECT_EQ(world.resource<AdminState>().tab, 2) << "the selected tab stays";
+    EXPECT_EQ(world.resource<AdminState>().tab, 0)
+        << "the HUD's tear-down returns the admin window to its first tab";
     EXPECT_FALSE(world.resource<TextFocus>().entity);
     EXPECT_TRUE(world.resource<PropBake>().baked) << "the bake's state outlives the stay";
 }

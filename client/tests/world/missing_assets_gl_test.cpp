@@ -31,20 +31,18 @@ void link_pack_without(const fs::path& to, const std::vector<std::string>& left_
     }
 }
 
+// The errors logged from the first frame on, through an extra output of the app's log.
 struct ErrorLog {
     std::mutex mutex;
     std::vector<std::string> lines;
-    void install() {
+    engine::log::LogOutput output() {
         engine::log::LogOutput capture;
         capture.on_event = [this](const engine::log::Event& e, engine::log::SpanStack) {
             if (e.level != engine::log::Level::Error || e.fields.empty()) return;
             std::lock_guard lock(mutex);
             lines.push_back(std::get<std::string>(e.fields[0].value));
         };
-        engine::log::LogSettings settings;
-        settings.console = false;
-        settings.outputs = {capture};
-        engine::log::install(std::move(settings));
+        return capture;
     }
     std::size_t count(std::string_view part) {
         std::lock_guard lock(mutex);
@@ -59,8 +57,7 @@ TEST(MissingAssets, a_missing_model_and_shader_are_logged_once_and_left_undrawn)
     testing::TempDir folder;
     link_pack_without(folder.path, {"models/campfire.glb", "shaders/water.frag"});
     ErrorLog errors;
-    testing::WorldApp w(folder.path, glm::uvec2{320, 180});
-    errors.install();
+    testing::WorldApp w(folder.path, glm::uvec2{320, 180}, errors.output());
     engine::World& world = w.world();
     w.load_everything();
     w.go(AppState::Characters);  // the screen the stay is left for, so its own tree counts on both sides

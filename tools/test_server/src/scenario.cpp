@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <numbers>
+#include <sstream>
 #include <utility>
 #include <variant>
 
@@ -19,6 +20,9 @@ using game::ServerMessage;
 
 constexpr uint64_t HOUSES_REV = 3;
 constexpr uint64_t CHEST_REV = 5;
+constexpr const char* SMITH = "smith";
+constexpr uint32_t CORPSE_ID = 7;
+constexpr float PI = std::numbers::pi_v<float>;
 
 std::string lower_ascii(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -45,7 +49,7 @@ ServerMessage player_data() {
     ServerMessage::PlayerData data;
     data.inventory = inventory_with(
         {stack("Bread", 3, 20, "Food"), std::nullopt, stack("Pickaxe_01", 1, 1, "Equipment")}, 15);
-    data.equipment = {{"MainHand", "Sword_01"}};
+    data.equipment = {{"MainHand", "Sword_04"}};
     data.stats.strength = 5;
     data.stats.vitality = 4;
     data.stats.base_damage = 2;
@@ -56,12 +60,33 @@ ServerMessage player_data() {
     return data;
 }
 
-bool has_character(const Account& a, const std::string& name) {
-    return std::any_of(a.characters.begin(), a.characters.end(),
-                       [&](const game::CharacterSummary& c) { return c.name == name; });
+// A tree or boulder at the "tx,ty" node starts a gathering; anything else does not.
+void start_gathering(Conversation& talk, const std::string& node, std::vector<ServerMessage>& out) {
+    int32_t tx = 0, ty = 0;
+    char comma = 0;
+    std::istringstream in(node);
+    if (!(in >> tx >> comma >> ty) || comma != ',') return;
+    const std::optional<game::PropKind> prop = game::prop_at(tx, ty);
+    if (!prop) return;
+    talk.gathering =
+        Gathering{tx, ty, talk.ticks + GATHER_TICKS, prop == game::PropKind::Tree ? "Log_01" : "Stone_01"};
+    out.push_back(ServerMessage::GatherStart{tx, ty, GATHER_SECONDS});
 }
 
-constexpr float PI = std::numbers::pi_v<float>;
+// The character strikes its target when it is one of the mobs.
+void attack_target(Conversation& talk, std::vector<ServerMessage>& out) {
+    if (talk.target_type != game::TargetType::Mob) return;
+    const game::WorldSnapshot w = world_snapshot(talk, false);
+    uint32_t id = 0;
+    std::istringstream in(talk.target_id);
+    if (!(in >> id)) return;
+    const auto mob = w.mobs.find(id);
+    if (mob == w.mobs.end()) return;
+    talk.mob_health[id] = std::max(mob->second.health - ATTACK_DAMAGE, 0);
+    const std::string me = character_key(talk.account, talk.character);
+    out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, talk.target_id,
+                                        ATTACK_DAMAGE, "sword_04", talk.position, mob->second.position});
+}
 
 float facing_towards(game::Vec2 from, game::Vec2 to) {
     return std::atan2(to.x - from.x, to.y - from.y);
@@ -76,15 +101,17 @@ std::pair<game::Vec2, float> patrol(game::Vec2 a, game::Vec2 b, uint64_t ticks, 
     return {at, back ? facing_towards(b, a) : facing_towards(a, b)};
 }
 
-game::MobSnapshot mob(uint32_t id, std::string name, game::MobKind kind, game::Vec2 at, float facing) {
+game::MobSnapshot mob(const Conversation& talk, uint32_t id, std::string name, game::MobKind kind,
+                      game::Vec2 at, float facing) {
     game::MobSnapshot m;
     m.id = id;
     m.name = std::move(name);
     m.kind = kind;
     m.position = at;
     m.facing = facing;
-    m.health = 20;
-    m.max_health = 20;
+    const auto hurt = talk.mob_health.find(id);
+    m.health = hurt == talk.mob_health.end() ? MOB_HEALTH : hurt->second;
+    m.max_health = MOB_HEALTH;
     m.level = static_cast<int32_t>(id);
     return m;
 }
@@ -98,6 +125,11 @@ void walk(Conversation& talk) {
     const auto tx = static_cast<int32_t>(std::floor(next.x));
     const auto ty = static_cast<int32_t>(std::floor(next.y));
     if (game::tile_kind(tx, ty) != game::TileKind::Water) talk.position = next;
+}
+
+bool has_character(const Account& a, const std::string& name) {
+    return std::any_of(a.characters.begin(), a.characters.end(),
+                       [&](const game::CharacterSummary& c) { return c.name == name; });
 }
 
 ServerMessage::LoginOk login_ok(const Account& a) {
@@ -135,7 +167,10 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     me.facing = talk.facing;
     me.health = 90;
     me.max_health = 100;
-    me.equipment = {{"MainHand", "Sword_01"}};
+    me.equipment = {{"MainHand", "Sword_04"}};
+    // Fed on arrival, and standing by the town's campfire.
+    if (talk.entered_at > 0) me.food_buff_end = static_cast<double>(talk.entered_at + FOOD_BUFF_SECONDS);
+    me.near_campfire = true;
     w.characters[me.key] = me;
 
     // Another player sits at the campfire, facing it.
@@ -155,24 +190,25 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
 
     const uint64_t t = talk.ticks;
     const auto [skeleton_at, skeleton_facing] = patrol({165.5f, 500.5f}, {171.5f, 500.5f}, 60, t);
-    w.mobs[1] = mob(1, "Skeleton", game::MobKind::Skeleton, skeleton_at, skeleton_facing);
+    w.mobs[1] = mob(talk, 1, "Skeleton", game::MobKind::Skeleton, skeleton_at, skeleton_facing);
     const auto [goblin_at, goblin_facing] = patrol({153.5f, 498.5f}, {153.5f, 502.5f}, 40, t);
-    w.mobs[2] = mob(2, "Goblin", game::MobKind::Goblin, goblin_at, goblin_facing);
+    w.mobs[2] = mob(talk, 2, "Goblin", game::MobKind::Goblin, goblin_at, goblin_facing);
     const game::Vec2 orc_at{167.5f, 503.0f};
-    w.mobs[3] = mob(3, "Orc", game::MobKind::Orc, orc_at, facing_towards(orc_at, TOWN));
+    w.mobs[3] = mob(talk, 3, "Orc", game::MobKind::Orc, orc_at, facing_towards(orc_at, TOWN));
     const game::Vec2 ghoul_at{156.5f, 502.5f};
     if (t % GHOUL_CYCLE < GHOUL_DIES_AT) {
-        w.mobs[GHOUL_ID] = mob(GHOUL_ID, "Ghoul", game::MobKind::Ghoul, ghoul_at, 0.0f);
+        w.mobs[GHOUL_ID] = mob(talk, GHOUL_ID, "Ghoul", game::MobKind::Ghoul, ghoul_at, 0.0f);
     } else {
         const auto id = FIRST_GHOUL_CORPSE + static_cast<uint32_t>(t / GHOUL_CYCLE);
         w.corpses[id] = game::CorpseSnapshot{id, game::MobKind::Ghoul, "Ghoul", ghoul_at, me.key, {}, 12};
     }
 
-    w.npcs["smith"] = game::NpcSnapshot{"smith", "Smith", 10, {157.5f, 500.5f}, 0.0f, true};
+    w.npcs[SMITH] = game::NpcSnapshot{SMITH, "Smith", 10, {157.5f, 500.5f}, 0.0f, true};
     w.npcs["vendor_weapons"] =
         game::NpcSnapshot{"vendor_weapons", "Weaponsmith", 12, {163.0f, 498.5f}, -PI * 0.5f, true};
-    w.corpses[7] = game::CorpseSnapshot{7,      game::MobKind::Goblin,           "Goblin", {151.5f, 501.5f},
-                                        me.key, {stack("Bread", 1, 20, "Food")}, 40};
+    w.corpses[CORPSE_ID] =
+        game::CorpseSnapshot{CORPSE_ID, game::MobKind::Goblin,           "Goblin", {151.5f, 501.5f},
+                             me.key,    {stack("Bread", 1, 20, "Food")}, 40};
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
     w.chest = game::ChestSnapshot{{162.5f, 502.5f}, inventory_with({stack("Bread", 5, 20, "Food")}, 30), 500};
@@ -244,6 +280,11 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 talk.position = TOWN;
                 talk.direction = {};
                 talk.facing = 0.0f;
+                talk.entered_at = unix_now();
+                talk.target_type = game::TargetType::None;
+                talk.target_id.clear();
+                talk.mob_health.clear();
+                talk.gathering.reset();
                 out.push_back(ServerMessage::SelectCharacterOk{});
                 out.push_back(player_data());
                 out.push_back(ServerMessage::WorldState{world_snapshot(talk, true)});
@@ -316,6 +357,44 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                     std::isfinite(d.x) && std::isfinite(d.y) && d.x * d.x + d.y * d.y <= 1.0001f;
                 talk.direction = usable ? d : game::Vec2{};
             },
+            [&](const ClientMessage::SetTarget& m) {
+                if (talk.character.empty()) return;
+                talk.target_type = m.target_type;
+                talk.target_id = m.target_id;
+                if (m.target_type == game::TargetType::Node) start_gathering(talk, m.target_id, out);
+                if (m.attack) attack_target(talk, out);
+            },
+            [&](const ClientMessage::AttackTarget&) {
+                if (!talk.character.empty()) attack_target(talk, out);
+            },
+            [&](const ClientMessage::OpenVendor& m) {
+                if (talk.character.empty() || m.npc_id != SMITH) return;
+                out.push_back(ServerMessage::VendorStock{
+                    m.npc_id, {{"Bread", 5, true, {}}, {"Sword_04", 500, true, {}}}, {}});
+            },
+            [&](const ClientMessage::LootCorpse& m) {
+                if (talk.character.empty()) return;
+                if (m.corpse_id == CORPSE_ID) {
+                    out.push_back(ServerMessage::CorpseLoot{CORPSE_ID, {stack("Bread", 1, 20, "Food")}, 40});
+                } else {
+                    out.push_back(ServerMessage::CorpseLootFail{"Nothing to loot"});
+                }
+            },
+            [&](const ClientMessage::OpenHouseChest& m) {
+                if (talk.character.empty()) return;
+                const game::WorldSnapshot w = world_snapshot(talk, false);
+                const bool own =
+                    std::any_of(w.houses.begin(), w.houses.end(), [&](const game::HouseSnapshot& h) {
+                        return h.tx == m.tx && h.ty == m.ty && h.kind == game::HouseKind::House &&
+                               lower_ascii(h.owner) == lower_ascii(talk.account);
+                    });
+                if (own) {
+                    out.push_back(ServerMessage::HouseChest{
+                        m.tx, m.ty, inventory_with({stack("Log_01", 4, 99, "Material")}, 10), 0});
+                } else {
+                    out.push_back(ServerMessage::HouseChestFail{"Not your house"});
+                }
+            },
             [&](const ClientMessage::Chat& m) {
                 out.push_back(ServerMessage::Chat{talk.account, m.text, unix_now(), false});
             },
@@ -330,6 +409,10 @@ std::vector<ServerMessage> tick(Conversation& talk) {
     if (talk.character.empty()) return out;
     ++talk.ticks;
     walk(talk);
+    if (talk.gathering && talk.ticks >= talk.gathering->ends_at_tick) {
+        out.push_back(ServerMessage::GatherEnd{talk.gathering->item, 1});
+        talk.gathering.reset();
+    }
     game::WorldSnapshot snapshot = world_snapshot(talk, false);
     const game::Vec2 skeleton = snapshot.mobs.at(1).position;
     const game::Vec2 orc = snapshot.mobs.at(3).position;
@@ -342,6 +425,7 @@ std::vector<ServerMessage> tick(Conversation& talk) {
         out.push_back(ServerMessage::Xp{5, talk.position});
         out.push_back(ServerMessage::Chat{"Guide", "The skeletons stir", unix_now(), false});
     } else if (talk.ticks % 10 == 5) {
+        // A swing of the player's own: its actor attacks too. The orc stands it; its health is the script's.
         out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, "3", 6,
                                             "sword", talk.position, orc});
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,20 @@
 namespace test_server {
 
 inline constexpr uint32_t MAX_CHARACTERS = 3;
+inline constexpr float GATHER_SECONDS = 5.0f;
+inline constexpr uint64_t GATHER_TICKS = 50;  // GATHER_SECONDS at the default tick interval
+inline constexpr int32_t ATTACK_DAMAGE = 5;
+inline constexpr int64_t FOOD_BUFF_SECONDS = 90;
+inline constexpr int32_t MOB_HEALTH = 20;
+// Where the playing character starts, beside the campfire.
+inline constexpr game::Vec2 TOWN{160.5f, 500.5f};
+// How far a walking character gets per tick (five units a second at the default tick).
+inline constexpr float WALK_STEP = 0.5f;
+// The ghoul by the road dies into a corpse this many ticks into every cycle, and rises again at its end.
+inline constexpr uint64_t GHOUL_CYCLE = 40;
+inline constexpr uint64_t GHOUL_DIES_AT = 25;
+inline constexpr uint32_t GHOUL_ID = 4;
+inline constexpr uint32_t FIRST_GHOUL_CORPSE = 1000;  // one corpse id per cycle
 
 struct Account {
     std::string password;
@@ -25,22 +40,25 @@ struct World {
     std::vector<std::string> unlocked_classes{"Warrior", "Rogue", "Priest"};
 };
 
-// Where the playing character starts, beside the campfire.
-inline constexpr game::Vec2 TOWN{160.5f, 500.5f};
-// How far a walking character gets per tick (five units a second at the default tick).
-inline constexpr float WALK_STEP = 0.5f;
-// The ghoul by the road dies into a corpse this many ticks into every cycle, and rises again at its end.
-inline constexpr uint64_t GHOUL_CYCLE = 40;
-inline constexpr uint64_t GHOUL_DIES_AT = 25;
-inline constexpr uint32_t GHOUL_ID = 4;
-inline constexpr uint32_t FIRST_GHOUL_CORPSE = 1000;  // one corpse id per cycle
+// A gathering from a tree or boulder, ending on a later tick with one piece of its goods.
+struct Gathering {
+    int32_t tx = 0;
+    int32_t ty = 0;
+    uint64_t ends_at_tick = 0;
+    std::string item;
+};
 
 // One connection's progress through the script.
 struct Conversation {
-    std::string account;         // logged-in account, empty before
-    std::string character;       // selected character, empty before
-    std::string class_name;      // of the selected character
-    uint64_t ticks = 0;          // world updates sent since the character entered
+    std::string account;     // logged-in account, empty before
+    std::string character;   // selected character, empty before
+    std::string class_name;  // of the selected character
+    uint64_t ticks = 0;      // world updates sent since the character entered
+    int64_t entered_at = 0;  // UNIX seconds the character entered at; its food buff runs from then
+    game::TargetType target_type = game::TargetType::None;
+    std::string target_id;
+    std::map<uint32_t, int32_t> mob_health;  // mobs that took damage, by id
+    std::optional<Gathering> gathering;
     game::Vec2 position = TOWN;  // of the selected character, moved on each tick while it walks
     game::Vec2 direction;        // the last Move asked for: unit length or zero
     float facing = 0.0f;
@@ -59,8 +77,8 @@ std::vector<game::ServerMessage> respond(World& world, Conversation& talk,
 game::WorldSnapshot world_snapshot(const Conversation& talk, bool full);
 
 // What happens around the player on a tick after entering the world: the character walks on in the
-// direction last asked for (never into the sea), then a moving snapshot, and now and then a chat line and
-// combat events (a mob attacks the player, the player attacks a mob).
+// direction last asked for (never into the sea), a gathering may end, then a moving snapshot, and now and
+// then a chat line and combat events (a mob attacks the player, the player attacks a mob).
 std::vector<game::ServerMessage> tick(Conversation& talk);
 
 std::string character_key(const std::string& account, const std::string& name);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "items/item_table.h"
 #include "map/island_map.h"
 
 namespace test_server {
@@ -75,110 +76,6 @@ TEST(Scenario, account_character_and_world_flow) {
     }
     EXPECT_EQ(combat, 4u);
     EXPECT_EQ(attackers, (std::vector<game::TargetType>{game::TargetType::Player, game::TargetType::Mob}));
-}
-
-// A conversation whose character "Hero" has entered the world, at tick 0.
-Conversation entered(World& world) {
-    Conversation talk;
-    respond(world, talk, ClientMessage::CreateAccount{"ann", "pw"});
-    respond(world, talk, ClientMessage::CreateCharacter{"Hero", "Warrior"});
-    respond(world, talk, ClientMessage::SelectCharacter{"Hero"});
-    return talk;
-}
-
-game::WorldSnapshot snapshot_of(const std::vector<ServerMessage>& messages) {
-    const auto* state = as<ServerMessage::WorldState>(messages.at(0));
-    return state ? state->data : game::WorldSnapshot{};
-}
-
-TEST(Scenario, move_walks_the_character_until_it_stops_and_never_into_the_sea) {
-    World world;
-    Conversation talk = entered(world);
-    const auto me = [](const game::WorldSnapshot& w) { return w.characters.at("ann:hero"); };
-
-    struct Case {
-        const char* what;
-        game::Vec2 direction;
-        game::Vec2 step;  // per tick
-        float facing;     // after the step
-    };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Case cases[] = {
-        {"east", {1.0f, 0.0f}, {WALK_STEP, 0.0f}, std::numbers::pi_v<float> * 0.5f},
-        {"north", {0.0f, -1.0f}, {0.0f, -WALK_STEP}, std::numbers::pi_v<float>},
-        {"stop", {0.0f, 0.0f}, {0.0f, 0.0f}, std::numbers::pi_v<float>},
-        {"not a number stops", {nan, 1.0f}, {0.0f, 0.0f}, std::numbers::pi_v<float>},
-        {"too long stops", {3.0f, 0.0f}, {0.0f, 0.0f}, std::numbers::pi_v<float>},
-    };
-    for (const Case& c : cases) {
-        EXPECT_TRUE(respond(world, talk, ClientMessage::Move{c.direction}).empty()) << c.what;
-        const game::CharacterSnapshot before = me(snapshot_of(tick(talk)));
-        const game::CharacterSnapshot after = me(snapshot_of(tick(talk)));
-        EXPECT_FLOAT_EQ(after.position.x - before.position.x, c.step.x) << c.what;
-        EXPECT_FLOAT_EQ(after.position.y - before.position.y, c.step.y) << c.what;
-        EXPECT_FLOAT_EQ(after.facing, c.facing) << c.what;
-    }
-
-    // South from town lies the beach, then the sea: the character stops at the water's edge.
-    respond(world, talk, ClientMessage::Move{{0.0f, 1.0f}});
-    game::Vec2 last{};
-    for (int i = 0; i < 40; ++i) last = me(snapshot_of(tick(talk))).position;
-    EXPECT_NE(game::tile_kind(static_cast<int32_t>(last.x), static_cast<int32_t>(last.y)),
-              game::TileKind::Water);
-    EXPECT_GT(last.y, TOWN.y + 3.0f) << "it did walk south";
-
-    // Entering again starts in town, standing.
-    respond(world, talk, ClientMessage::SelectCharacter{"Hero"});
-    const game::CharacterSnapshot again = me(snapshot_of(tick(talk)));
-    EXPECT_EQ(again.position, TOWN);
-}
-
-TEST(Scenario, town_life_a_seated_player_patrolling_mobs_and_a_ghoul_that_dies_and_rises) {
-    World world;
-    Conversation talk = entered(world);
-    std::vector<game::WorldSnapshot> seen;
-    for (uint64_t t = 1; t <= 2 * GHOUL_CYCLE; ++t) seen.push_back(snapshot_of(tick(talk)));
-    const auto at = [&](uint64_t t) -> const game::WorldSnapshot& { return seen.at(t - 1); };
-
-    const game::CharacterSnapshot& bree = at(1).characters.at("bob:bree");
-    EXPECT_TRUE(bree.seated);
-    EXPECT_EQ(bree.class_, "Rogue");
-    EXPECT_EQ(at(1).npcs.size(), 2u);
-
-    // The patrols move every tick and face the way they go.
-    for (const uint32_t id : {1u, 2u}) {
-        const game::MobSnapshot& a = at(10).mobs.at(id);
-        const game::MobSnapshot& b = at(11).mobs.at(id);
-        ASSERT_NE(a.position, b.position) << id;
-        EXPECT_NEAR(b.facing, std::atan2(b.position.x - a.position.x, b.position.y - a.position.y), 1e-5f)
-            << id;
-    }
-    EXPECT_EQ(at(10).mobs.at(3).position, at(11).mobs.at(3).position) << "the orc stands";
-
-    // The ghoul dies into a corpse where it stood, in the same snapshot, and rises with the next cycle.
-    EXPECT_TRUE(at(GHOUL_DIES_AT - 1).mobs.contains(GHOUL_ID));
-    EXPECT_FALSE(at(GHOUL_DIES_AT).mobs.contains(GHOUL_ID));
-    ASSERT_TRUE(at(GHOUL_DIES_AT).corpses.contains(FIRST_GHOUL_CORPSE));
-    EXPECT_EQ(at(GHOUL_DIES_AT).corpses.at(FIRST_GHOUL_CORPSE).position,
-              at(GHOUL_DIES_AT - 1).mobs.at(GHOUL_ID).position);
-    EXPECT_TRUE(at(GHOUL_CYCLE).mobs.contains(GHOUL_ID));
-    EXPECT_FALSE(at(GHOUL_CYCLE).corpses.contains(FIRST_GHOUL_CORPSE));
-    EXPECT_TRUE(at(GHOUL_CYCLE + GHOUL_DIES_AT).corpses.contains(FIRST_GHOUL_CORPSE + 1)) << "a new corpse";
-
-    // Everyone stands on land and off the props.
-    for (const game::WorldSnapshot& w : seen) {
-        std::vector<game::Vec2> spots;
-        for (const auto& [key, c] : w.characters) spots.push_back(c.position);
-        for (const auto& [id, m] : w.mobs) spots.push_back(m.position);
-        for (const auto& [id, n] : w.npcs) spots.push_back(n.position);
-        for (const auto& [id, c] : w.corpses) spots.push_back(c.position);
-        for (const game::Vec2 p : spots) {
-            const auto tx = static_cast<int32_t>(p.x);
-            const auto ty = static_cast<int32_t>(p.y);
-            EXPECT_NE(game::tile_kind(tx, ty), game::TileKind::Water) << p.x << "," << p.y;
-            EXPECT_FALSE(game::prop_at(tx, ty)) << p.x << "," << p.y;
-        }
-    }
 }
 
 TEST(Scenario, closed_account_creation_and_full_slots) {
@@ -261,6 +158,212 @@ TEST(Scenario, administrators_list_grant_revoke_and_create_accounts) {
     const std::vector<ServerMessage> own = respond(world, admin, ClientMessage::AdminSetAdmin{"root", false});
     ASSERT_EQ(own.size(), 2u);
     EXPECT_EQ(own[0], ServerMessage(ServerMessage::AdminStatus{false}));
+}
+
+// The message as a T; an empty T, with a failure, when it is another message.
+template <class T>
+T the(const ServerMessage& m) {
+    if (const T* t = as<T>(m)) return *t;
+    ADD_FAILURE() << "another message";
+    return {};
+}
+
+// The nearest tile to the town with the prop, as the "tx,ty" id of a resource node.
+std::string node_with(game::PropKind kind) {
+    for (int32_t r = 0; r < 60; ++r) {
+        for (int32_t y = 500 - r; y <= 500 + r; ++y) {
+            for (int32_t x = 160 - r; x <= 160 + r; ++x) {
+                if (game::prop_at(x, y) == kind) return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return {};
+}
+
+// A character in the world, with everything its arrival sent.
+struct Playing {
+    World world;
+    Conversation talk;
+    Playing() {
+        respond(world, talk, ClientMessage::CreateAccount{"Ann", "pw"});
+        respond(world, talk, ClientMessage::CreateCharacter{"Hero", "Warrior"});
+        respond(world, talk, ClientMessage::SelectCharacter{"Hero"});
+    }
+    std::vector<ServerMessage> say(const ClientMessage& m) { return respond(world, talk, m); }
+};
+
+TEST(Scenario, the_arriving_character_is_fed_by_the_fire_with_a_real_weapon) {
+    World world;
+    Conversation talk;
+    respond(world, talk, ClientMessage::CreateAccount{"Ann", "pw"});
+    respond(world, talk, ClientMessage::CreateCharacter{"Hero", "Warrior"});
+    const auto out = respond(world, talk, ClientMessage::SelectCharacter{"Hero"});
+    const auto data = the<ServerMessage::PlayerData>(out.at(1));
+    EXPECT_NE(game::item_by_name(data.equipment.at("MainHand")), nullptr) << "the action bar shows its icon";
+    const game::CharacterSnapshot me =
+        the<ServerMessage::WorldState>(out.at(2)).data.characters.at("ann:hero");
+    ASSERT_TRUE(me.food_buff_end);
+    EXPECT_EQ(*me.food_buff_end, static_cast<double>(talk.entered_at + FOOD_BUFF_SECONDS));
+    EXPECT_TRUE(me.near_campfire);
+}
+
+TEST(Scenario, a_targeted_tree_or_boulder_is_gathered_until_a_later_tick) {
+    for (const auto& [kind, goods] :
+         {std::pair{game::PropKind::Tree, "Log_01"}, {game::PropKind::Boulder, "Stone_01"}}) {
+        Playing p;
+        const std::string node = node_with(kind);
+        ASSERT_FALSE(node.empty());
+        const auto started = p.say(ClientMessage::SetTarget{game::TargetType::Node, node, false});
+        ASSERT_EQ(started.size(), 1u);
+        const auto* start = as<ServerMessage::GatherStart>(started[0]);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(std::to_string(start->tx) + "," + std::to_string(start->ty), node);
+        EXPECT_EQ(start->duration_secs, GATHER_SECONDS);
+        for (uint64_t t = 1; t < GATHER_TICKS; ++t) {
+            for (const auto& m : tick(p.talk)) ASSERT_FALSE(as<ServerMessage::GatherEnd>(m)) << "tick " << t;
+        }
+        const auto last = tick(p.talk);
+        const auto end = std::find_if(last.begin(), last.end(),
+                                      [](const auto& m) { return as<ServerMessage::GatherEnd>(m); });
+        ASSERT_NE(end, last.end());
+        EXPECT_EQ(the<ServerMessage::GatherEnd>(*end), (ServerMessage::GatherEnd{goods, 1}));
+    }
+    Playing p;
+    for (const char* bare : {"160,500x", "no node", "-5,-5"})
+        EXPECT_TRUE(p.say(ClientMessage::SetTarget{game::TargetType::Node, bare, false}).empty()) << bare;
+}
+
+TEST(Scenario, attacks_hurt_the_targeted_mob_only) {
+    Playing p;
+    EXPECT_TRUE(p.say(ClientMessage::AttackTarget{}).empty()) << "no target";
+    EXPECT_TRUE(p.say(ClientMessage::SetTarget{game::TargetType::Mob, "2", false}).empty());
+    const auto hit = p.say(ClientMessage::AttackTarget{});
+    ASSERT_EQ(hit.size(), 1u);
+    const auto* attack = as<ServerMessage::Attack>(hit[0]);
+    ASSERT_TRUE(attack);
+    EXPECT_EQ(attack->target_id, "2");
+    EXPECT_EQ(attack->damage, ATTACK_DAMAGE);
+    EXPECT_EQ(p.say(ClientMessage::SetTarget{game::TargetType::Mob, "2", true}).size(), 1u)
+        << "attack at once";
+    const game::WorldSnapshot after = world_snapshot(p.talk, false);
+    EXPECT_EQ(after.mobs.at(2).health, MOB_HEALTH - 2 * ATTACK_DAMAGE);
+    EXPECT_EQ(after.mobs.at(1).health, MOB_HEALTH);
+    EXPECT_TRUE(p.say(ClientMessage::SetTarget{game::TargetType::Mob, "99", false}).empty());
+    EXPECT_TRUE(p.say(ClientMessage::AttackTarget{}).empty()) << "no such mob";
+}
+
+TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
+    Playing p;
+    const auto stock = p.say(ClientMessage::OpenVendor{"smith"});
+    ASSERT_EQ(stock.size(), 1u);
+    EXPECT_EQ(the<ServerMessage::VendorStock>(stock[0]).npc_id, "smith");
+    EXPECT_TRUE(p.say(ClientMessage::OpenVendor{"nobody"}).empty());
+
+    const auto loot = p.say(ClientMessage::LootCorpse{7});
+    ASSERT_EQ(loot.size(), 1u);
+    EXPECT_EQ(the<ServerMessage::CorpseLoot>(loot[0]).coins, 40);
+    EXPECT_TRUE(as<ServerMessage::CorpseLootFail>(p.say(ClientMessage::LootCorpse{8}).at(0)));
+
+    const auto chest = p.say(ClientMessage::OpenHouseChest{150, 490});
+    ASSERT_EQ(chest.size(), 1u);
+    EXPECT_EQ(the<ServerMessage::HouseChest>(chest[0]).tx, 150);
+    EXPECT_TRUE(as<ServerMessage::HouseChestFail>(p.say(ClientMessage::OpenHouseChest{170, 490}).at(0)))
+        << "somebody else's chapel";
+}
+
+game::WorldSnapshot snapshot_of(const std::vector<ServerMessage>& messages) {
+    const auto* state = as<ServerMessage::WorldState>(messages.at(0));
+    return state ? state->data : game::WorldSnapshot{};
+}
+
+TEST(Scenario, move_walks_the_character_until_it_stops_and_never_into_the_sea) {
+    Playing p;
+    Conversation& talk = p.talk;
+    const auto me = [](const game::WorldSnapshot& w) { return w.characters.at("ann:hero"); };
+
+    struct Case {
+        const char* what;
+        game::Vec2 direction;
+        game::Vec2 step;  // per tick
+        float facing;     // after the step
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"east", {1.0f, 0.0f}, {WALK_STEP, 0.0f}, std::numbers::pi_v<float> * 0.5f},
+        {"north", {0.0f, -1.0f}, {0.0f, -WALK_STEP}, std::numbers::pi_v<float>},
+        {"stop", {0.0f, 0.0f}, {0.0f, 0.0f}, std::numbers::pi_v<float>},
+        {"not a number stops", {nan, 1.0f}, {0.0f, 0.0f}, std::numbers::pi_v<float>},
+        {"too long stops", {3.0f, 0.0f}, {0.0f, 0.0f}, std::numbers::pi_v<float>},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(p.say(ClientMessage::Move{c.direction}).empty()) << c.what;
+        const game::CharacterSnapshot before = me(snapshot_of(tick(talk)));
+        const game::CharacterSnapshot after = me(snapshot_of(tick(talk)));
+        EXPECT_FLOAT_EQ(after.position.x - before.position.x, c.step.x) << c.what;
+        EXPECT_FLOAT_EQ(after.position.y - before.position.y, c.step.y) << c.what;
+        EXPECT_FLOAT_EQ(after.facing, c.facing) << c.what;
+    }
+
+    // South from town lies the beach, then the sea: the character stops at the water's edge.
+    p.say(ClientMessage::Move{{0.0f, 1.0f}});
+    game::Vec2 last{};
+    for (int i = 0; i < 40; ++i) last = me(snapshot_of(tick(talk))).position;
+    EXPECT_NE(game::tile_kind(static_cast<int32_t>(last.x), static_cast<int32_t>(last.y)),
+              game::TileKind::Water);
+    EXPECT_GT(last.y, TOWN.y + 3.0f) << "it did walk south";
+
+    // Entering again starts in town, standing.
+    p.say(ClientMessage::SelectCharacter{"Hero"});
+    const game::CharacterSnapshot again = me(snapshot_of(tick(talk)));
+    EXPECT_EQ(again.position, TOWN);
+}
+
+TEST(Scenario, town_life_a_seated_player_patrolling_mobs_and_a_ghoul_that_dies_and_rises) {
+    Playing p;
+    Conversation& talk = p.talk;
+    std::vector<game::WorldSnapshot> seen;
+    for (uint64_t t = 1; t <= 2 * GHOUL_CYCLE; ++t) seen.push_back(snapshot_of(tick(talk)));
+    const auto at = [&](uint64_t t) -> const game::WorldSnapshot& { return seen.at(t - 1); };
+
+    const game::CharacterSnapshot& bree = at(1).characters.at("bob:bree");
+    EXPECT_TRUE(bree.seated);
+    EXPECT_EQ(bree.class_, "Rogue");
+    EXPECT_EQ(at(1).npcs.size(), 2u);
+
+    // The patrols move every tick and face the way they go.
+    for (const uint32_t id : {1u, 2u}) {
+        const game::MobSnapshot& a = at(10).mobs.at(id);
+        const game::MobSnapshot& b = at(11).mobs.at(id);
+        ASSERT_NE(a.position, b.position) << id;
+        EXPECT_NEAR(b.facing, std::atan2(b.position.x - a.position.x, b.position.y - a.position.y), 1e-5f)
+            << id;
+    }
+    EXPECT_EQ(at(10).mobs.at(3).position, at(11).mobs.at(3).position) << "the orc stands";
+
+    // The ghoul dies into a corpse where it stood, in the same snapshot, and rises with the next cycle.
+    EXPECT_TRUE(at(GHOUL_DIES_AT - 1).mobs.contains(GHOUL_ID));
+    EXPECT_FALSE(at(GHOUL_DIES_AT).mobs.contains(GHOUL_ID));
+    ASSERT_TRUE(at(GHOUL_DIES_AT).corpses.contains(FIRST_GHOUL_CORPSE));
+    EXPECT_EQ(at(GHOUL_DIES_AT).corpses.at(FIRST_GHOUL_CORPSE).position,
+              at(GHOUL_DIES_AT - 1).mobs.at(GHOUL_ID).position);
+    EXPECT_TRUE(at(GHOUL_CYCLE).mobs.contains(GHOUL_ID));
+    EXPECT_FALSE(at(GHOUL_CYCLE).corpses.contains(FIRST_GHOUL_CORPSE));
+    EXPECT_TRUE(at(GHOUL_CYCLE + GHOUL_DIES_AT).corpses.contains(FIRST_GHOUL_CORPSE + 1)) << "a new corpse";
+
+    // Everyone stands on land and off the props.
+    for (const game::WorldSnapshot& w : seen) {
+        std::vector<game::Vec2> spots;
+        for (const auto& [key, c] : w.characters) spots.push_back(c.position);
+        for (const auto& [id, m] : w.mobs) spots.push_back(m.position);
+        for (const auto& [id, n] : w.npcs) spots.push_back(n.position);
+        for (const auto& [id, c] : w.corpses) spots.push_back(c.position);
+        for (const game::Vec2 spot : spots) {
+            const auto tx = static_cast<int32_t>(spot.x);
+            const auto ty = static_cast<int32_t>(spot.y);
+            EXPECT_NE(game::tile_kind(tx, ty), game::TileKind::Water) << spot.x << "," << spot.y;
+            EXPECT_FALSE(game::prop_at(tx, ty)) << spot.x << "," << spot.y;
+        }
+    }
 }
 
 }  // namespace

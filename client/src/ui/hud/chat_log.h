@@ -19,6 +19,11 @@ struct ChatExtras {
     std::vector<game::ChatEntry> lines;
 };
 
+// The chat view sticks to its newest line.
+struct ChatPinned {
+    bool value = true;
+};
+
 // Removes the oldest lines until at most `limit` remain.
 inline void trim_to_newest(std::vector<game::ChatEntry>& lines, size_t limit = CHAT_LIMIT) {
     if (lines.size() > limit) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(limit));

@@ -1,23 +1,71 @@
 #include "ui/hud/hud_plugin.h"
 
+#include "state/app_state.h"
+#include "ui/hud/action_bar.h"
+#include "ui/hud/admin_visibility.h"
 #include "ui/hud/chat_log.h"
+#include "ui/hud/field_capture.h"
+#include "ui/hud/fps_mode.h"
+#include "ui/hud/gather_bar.h"
+#include "ui/hud/held_item.h"
 #include "ui/hud/hud_flags.h"
+#include "ui/hud/hud_input.h"
+#include "ui/hud/hud_setup.h"
 #include "ui/hud/hud_state.h"
+#include "ui/hud/plates.h"
+#include "ui/hud/ui_hover.h"
+#include "ui/hud/vendor_ui.h"
+#include "ui/hud/window_frame.h"
 #include "ui/hud/world_labels.h"
 #include "ui/tools/admin_state.h"
+#include "ui/widgets/text_field.h"
+#include "world/keyboard_captured.h"
+#include "world/pick_result.h"
 
 namespace client {
 
+namespace {
+
+template <auto System>
+engine::SystemConfigs in_game() {
+    return engine::system<System>().run_if(engine::in_state(AppState::Game));
+}
+
+}  // namespace
+
 void hud_plugin(engine::App& app) {
-    app.init_resource<VendorShop>();
-    app.init_resource<SelectedHouse>();
-    app.init_resource<CorpseLootState>();
-    app.init_resource<HouseChestState>();
     app.init_resource<HudFlags>();
+    app.init_resource<UiHovered>();
+    app.init_resource<VendorUi>();
+    app.init_resource<Dragging>();
+    app.init_resource<WindowPositions>();
+    app.init_resource<HeldItem>();
     app.init_resource<ChatLog>();
     app.init_resource<ChatExtras>();
+    app.init_resource<ChatPinned>();
     app.init_resource<WorldLabels>();
+    app.init_resource<FpsMode>();
+    app.init_resource<VendorShop>();
+    app.init_resource<CorpseLootState>();
+    app.init_resource<HouseChestState>();
+    app.init_resource<SelectedHouse>();
     app.init_resource<AdminState>();
+    // World resources the HUD reads and writes; whichever plug-in comes first creates them.
+    app.init_resource<KeyboardCaptured>();
+    app.init_resource<PickResult>();
+
+    app.add_systems(engine::on_enter(AppState::Game), engine::system<setup_hud>());
+    app.add_systems(engine::on_exit(AppState::Game), engine::system<teardown_hud>());
+
+    app.add_systems(engine::Schedule::Update, in_game<apply_icon_paths>(), in_game<ui_hover_system>(),
+                    in_game<hud_input_system>(), in_game<gather_bar_system>(),
+                    in_game<actionbar_icon_system>(), in_game<actionbar_click_system>(),
+                    in_game<update_player_plate>(), in_game<update_target_plate>(),
+                    in_game<window_drag_system>(), in_game<window_close_system>());
+    // The keyboard's owner is settled before the hot keys are read, so a field focused this frame already
+    // keeps its keys from them.
+    app.add_systems(engine::Schedule::Update, in_game<admin_visibility_system>(),
+                    in_game<game_field_capture>().after(text_field_system).before(hud_input_system));
 }
 
 }  // namespace client

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/app/app.h"
 #include "engine/ui/components.h"
@@ -54,16 +55,36 @@ void set_texts(const Read& texts, const Write& writable, std::string_view value)
     }
 }
 
+// Applies `change` to each node's style the read query yields (as Entity, const Node&) and writes the
+// result through the matching writable query only where it differs, so unchanged nodes stay unmarked.
+template <class Read, class Write, class Change>
+void restyle(const Read& nodes, const Write& writable, Change&& change) {
+    for (const auto& [e, node] : nodes) {
+        engine::ui::Node wanted = node;
+        change(wanted);
+        if (wanted == node) continue;
+        if (engine::ui::Node* target = writable.get(e)) *target = std::move(wanted);
+    }
+}
+
 // Shows or hides (taking no space) every node the read query yields (as Entity, const Node&), writing
 // only the nodes whose display mode differs.
 template <class Read, class Write>
 void set_displayed(const Read& nodes, const Write& writable, bool shown) {
-    const engine::ui::Display wanted = shown ? engine::ui::Display::Flex : engine::ui::Display::None;
-    for (const auto& [e, node] : nodes) {
-        if (node.display == wanted) continue;
-        if (engine::ui::Node* target = writable.get(e)) target->display = wanted;
-    }
+    restyle(nodes, writable, [&](engine::ui::Node& node) {
+        node.display = shown ? engine::ui::Display::Flex : engine::ui::Display::None;
+    });
 }
+
+// The read and write queries of the nodes, and of the texts, that carry a marker.
+template <class Marker>
+using MarkedNodes = engine::Query<engine::Entity, const engine::ui::Node&, engine::With<Marker>>;
+template <class Marker>
+using MarkedNodesMut = engine::Query<engine::ui::Node&, engine::With<Marker>>;
+template <class Marker>
+using MarkedTexts = engine::Query<engine::Entity, const engine::ui::Text&, engine::With<Marker>>;
+template <class Marker>
+using MarkedTextsMut = engine::Query<engine::ui::Text&, engine::With<Marker>>;
 
 // On leaving a front-end state: removes every screen root with its tree.
 void despawn_menu(engine::Commands& commands, engine::Query<engine::Entity, engine::With<MenuRoot>> roots);
