@@ -4,6 +4,7 @@
 #include "ui/hud/action_bar.h"
 #include "ui/hud/admin_visibility.h"
 #include "ui/hud/chat_log.h"
+#include "ui/hud/drag_drop.h"
 #include "ui/hud/field_capture.h"
 #include "ui/hud/fps_mode.h"
 #include "ui/hud/gather_bar.h"
@@ -13,9 +14,13 @@
 #include "ui/hud/hud_setup.h"
 #include "ui/hud/hud_state.h"
 #include "ui/hud/plates.h"
+#include "ui/hud/right_click.h"
+#include "ui/hud/tooltips.h"
 #include "ui/hud/ui_hover.h"
 #include "ui/hud/vendor_ui.h"
+#include "ui/hud/vendor_window.h"
 #include "ui/hud/window_frame.h"
+#include "ui/hud/window_manager.h"
 #include "ui/hud/world_labels.h"
 #include "ui/tools/admin_state.h"
 #include "ui/widgets/text_field.h"
@@ -62,6 +67,10 @@ void hud_plugin(engine::App& app) {
                     in_game<actionbar_icon_system>(), in_game<actionbar_click_system>(),
                     in_game<update_player_plate>(), in_game<update_target_plate>(),
                     in_game<window_drag_system>(), in_game<window_close_system>());
+    // The item windows.
+    app.add_systems(engine::Schedule::Update, in_game<ensure_windows>(), in_game<slot_click_system>(),
+                    in_game<held_drop_system>(), in_game<mouse_click_system>(), in_game<vendor_tab_system>(),
+                    in_game<tooltip_system>(), in_game<held_item_follow>(), in_game<held_item_visual>());
     // The keyboard's owner is settled before the hot keys are read, so a field focused this frame already
     // keeps its keys from them.
     app.add_systems(engine::Schedule::Update, in_game<admin_visibility_system>(),
