@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "goods.h"
 #include "proto/client_message.h"
 #include "proto/server_message.h"
 
@@ -49,6 +50,7 @@ struct Conversation {
     std::string target_id;
     std::map<uint32_t, int32_t> mob_health;  // mobs that took damage, by id
     std::optional<Gathering> gathering;
+    Goods goods;  // from the moment the character entered
 };
 
 // The account list as an administrator sees it, in name order.
