@@ -13,6 +13,7 @@
 #include "ui/hud/hud_input.h"
 #include "ui/hud/hud_setup.h"
 #include "ui/hud/hud_state.h"
+#include "ui/hud/paperdoll.h"
 #include "ui/hud/plates.h"
 #include "ui/hud/right_click.h"
 #include "ui/hud/tooltips.h"
@@ -55,6 +56,7 @@ void hud_plugin(engine::App& app) {
     app.init_resource<HouseChestState>();
     app.init_resource<SelectedHouse>();
     app.init_resource<AdminState>();
+    app.init_resource<PaperdollStage>();
     // World resources the HUD reads and writes; whichever plug-in comes first creates them.
     app.init_resource<KeyboardCaptured>();
     app.init_resource<PickResult>();
@@ -71,6 +73,9 @@ void hud_plugin(engine::App& app) {
     app.add_systems(engine::Schedule::Update, in_game<ensure_windows>(), in_game<slot_click_system>(),
                     in_game<held_drop_system>(), in_game<mouse_click_system>(), in_game<vendor_tab_system>(),
                     in_game<tooltip_system>(), in_game<held_item_follow>(), in_game<held_item_visual>());
+    app.add_systems(engine::Schedule::Update, in_game<paperdoll_stage_system>(),
+                    in_game<paperdoll_equip_system>(), in_game<paperdoll_image_system>(),
+                    in_game<paperdoll_drag_system>());
     // The keyboard's owner is settled before the hot keys are read, so a field focused this frame already
     // keeps its keys from them.
     app.add_systems(engine::Schedule::Update, in_game<admin_visibility_system>(),
