@@ -10,12 +10,14 @@
 #include "dev/dev_switches.h"
 #include "e2e/window_driver.h"
 #include "engine/assets/asset_server.h"
+#include "engine/scene/scene_spawner.h"
 #include "state/client_state.h"
 #include "test_server.h"
 #include "ui/hud/held_item.h"
 #include "ui/hud/hud_nodes.h"
 #include "ui/hud/hud_state.h"
 #include "ui/hud/item_slots.h"
+#include "ui/hud/paperdoll.h"
 #include "ui/hud/vendor_window.h"
 #include "ui/hud/window_frame.h"
 #include "world/entity_id.h"
@@ -206,7 +208,13 @@ TEST(ItemWindows, pictures_of_every_window_a_tooltip_and_a_drag) {
     game.close_all();
 
     game.flags().player_open = true;
+    ASSERT_TRUE(game.client.run_until([&] {
+        const auto hero = w.resource<PaperdollStage>().hero;
+        return hero && w.get<engine::SceneInstance>(*hero);
+    })) << "the paper doll's hero stands";
     game.picture_of(WindowKind::Player, "player.png");
+    const engine::Image player = game.shoot("player.png");
+    game.expect_drawn(player, testing::single_with<PaperdollImage>(w), "the paper doll");
     game.close_all();
 
     game.flags().vendor = "smith";
