@@ -1,5 +1,6 @@
 #include "ui/hud/window_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -113,6 +114,18 @@ std::string window_title(WindowKind kind, const HudFlags& flags, const game::Wor
     return {};
 }
 
+// The width of an item window's frame.
+float item_window_width(WindowKind kind) {
+    switch (kind) {
+        case WindowKind::Inventory:
+            return 260;
+        case WindowKind::Player:
+            return 340;
+        default:
+            return 300;
+    }
+}
+
 }  // namespace
 
 uint64_t chest_signature(const std::optional<game::ChestSnapshot>& chest) {
@@ -130,17 +143,6 @@ uint64_t chest_signature(const std::optional<game::ChestSnapshot>& chest) {
         append_le(bytes, static_cast<uint64_t>(chest->coins), 8);
     }
     return siphash13(bytes);
-}
-
-float item_window_width(WindowKind kind) {
-    switch (kind) {
-        case WindowKind::Inventory:
-            return 260;
-        case WindowKind::Player:
-            return 340;
-        default:
-            return 300;
-    }
 }
 
 void ensure_windows(engine::Commands& commands, engine::ResMut<HudFlags> hud,

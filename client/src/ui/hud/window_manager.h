@@ -39,9 +39,6 @@ struct WindowMemories {
 // A 64-bit signature of the shared chest's slots and coins, only for noticing that it changed.
 uint64_t chest_signature(const std::optional<game::ChestSnapshot>& chest);
 
-// The title and width of an item window's frame, by kind.
-float item_window_width(WindowKind kind);
-
 void ensure_windows(engine::Commands& commands, engine::ResMut<HudFlags> hud,
                     engine::ResMut<PlayerData> player, engine::Res<WorldState> world,
                     engine::Res<VendorShop> shop, engine::Res<CorpseLootState> loot,
