@@ -39,6 +39,22 @@ engine::Entity spawn_hero(engine::Commands& commands, const WorldAssets& assets,
         .id();
 }
 
+// The view fields the pointer moves, worked on apart from the rest of the stage.
+struct OrbitView {
+    bool dragging;
+    glm::vec2 drag_from;
+    bool lifting;
+    glm::vec2 lift_from;
+    float yaw;
+    float distance;
+    float height;
+    bool operator==(const OrbitView&) const = default;
+};
+
+OrbitView view_of(const PaperdollStage& s) {
+    return {s.dragging, s.drag_from, s.lifting, s.lift_from, s.yaw, s.distance, s.height};
+}
+
 float clamp_height(float height) {
     return std::clamp(height, PAPERDOLL_MIN_HEIGHT, PAPERDOLL_MAX_HEIGHT);
 }
@@ -142,7 +158,8 @@ void paperdoll_drag_system(engine::Res<engine::CursorState> cursor,
         over |= state == Interaction::Hovered || state == Interaction::Pressed;
         pressed |= state == Interaction::Pressed;
     }
-    PaperdollStage view = stage.get();
+    const OrbitView before = view_of(stage.get());
+    OrbitView view = before;
 
     // Left: turn and raise, from a press on the image until the button is up.
     if (mouse->pressed(engine::MouseButton::Left) && (pressed || view.dragging)) {
@@ -174,11 +191,15 @@ void paperdoll_drag_system(engine::Res<engine::CursorState> cursor,
                                        PAPERDOLL_MIN_DISTANCE, PAPERDOLL_MAX_DISTANCE);
     }
 
-    const PaperdollStage& before = stage.get();
-    if (view.yaw != before.yaw || view.height != before.height || view.distance != before.distance ||
-        view.dragging != before.dragging || view.lifting != before.lifting ||
-        view.drag_from != before.drag_from || view.lift_from != before.lift_from)
-        *stage = std::move(view);
+    if (view == before) return;
+    PaperdollStage& out = *stage;
+    out.dragging = view.dragging;
+    out.drag_from = view.drag_from;
+    out.lifting = view.lifting;
+    out.lift_from = view.lift_from;
+    out.yaw = view.yaw;
+    out.distance = view.distance;
+    out.height = view.height;
 }
 
 }  // namespace client
