@@ -1,5 +1,5 @@
-// One frame of the client in Game on the benchmark-scale world (50 houses, 40 depleted nodes, actors not yet
-// drawn), seen by the camera on arrival, in a 1920 x 1080 window:
+// One frame of the client in Game on the benchmark-scale world (its 910 actors animated and drawn, 40
+// depleted nodes), seen by the camera above the town (no local player), in a 1920 x 1080 window:
 //   game_frame_cpu   our own work of a frame: every system, gathering the draws and planning them (culling,
 //                    ordering, shadow casters); the GL calls of the submission are left out
 //   game_frame_gl    the whole frame drawn and finished (glFinish), on whatever GL the display offers

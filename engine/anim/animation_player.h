@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "engine/anim/animation_graph.h"
+#include "engine/ecs/entity.h"
 
 namespace engine {
 
@@ -13,10 +15,18 @@ struct ActiveAnimation {
     bool finished = false;   // a once-clip that reached its end
 };
 
+// The entity each curve of one clip animates (a placeholder where none matched), found once: the first
+// time the clip poses through this player.
+struct BoundClip {
+    AssetId clip;
+    std::vector<Entity> targets;  // one per curve of the clip, in curve order
+};
+
 // Component: the clip nodes of its entity's AnimationGraphHandle that are playing. Only hard cuts
 // exist, so normally one node is active; with several, later nodes overwrite what earlier ones wrote.
 struct AnimationPlayer {
     std::map<AnimationNodeIndex, ActiveAnimation> active;
+    std::vector<BoundClip> bound;  // kept by animate_targets
 };
 
 void stop_all(AnimationPlayer& player);

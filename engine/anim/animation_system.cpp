@@ -45,6 +45,26 @@ TargetsByName find_targets(Entity player, const Query<const Children&>& children
     return targets;
 }
 
+// The player's targets of `clip`, walked for and kept on first use.
+const std::vector<Entity>& bound_targets(AnimationPlayer& player, Entity player_entity, AssetId clip_id,
+                                         const AnimationClip& clip, const Query<const Children&>& children,
+                                         const Query<const Name&>& names,
+                                         const Query<Has<AnimationPlayer>>& nested) {
+    for (const BoundClip& bound : player.bound) {
+        // A clip edited in place may have gained or lost curves since: bind it again then.
+        if (bound.clip == clip_id && bound.targets.size() == clip.curves.size()) return bound.targets;
+    }
+    std::erase_if(player.bound, [&](const BoundClip& b) { return b.clip == clip_id; });
+    const TargetsByName by_name = find_targets(player_entity, children, names, nested);
+    BoundClip& bound = player.bound.emplace_back(BoundClip{clip_id, {}});
+    bound.targets.reserve(clip.curves.size());
+    for (const AnimationCurve& curve : clip.curves) {
+        const auto target = by_name.find(curve.target_name);
+        bound.targets.push_back(target == by_name.end() ? Entity{} : target->second);
+    }
+    return bound.targets;
+}
+
 void apply_curve(const AnimationCurve& curve, float time, Transform& target) {
     const std::optional<glm::vec4> value = sample_curve(curve, time);
     if (!value) return;
@@ -74,24 +94,31 @@ void advance_animations(Res<Time> time, Res<Assets<AnimationGraph>> graphs, Res<
 }
 
 void animate_targets(Res<Assets<AnimationGraph>> graphs, Res<Assets<AnimationClip>> clips,
-                     Query<Entity, const AnimationPlayer&, const AnimationGraphHandle&> players,
+                     Query<Entity, AnimationPlayer&, const AnimationGraphHandle&> players,
                      Query<const Children&> children, Query<const Name&> names,
                      Query<Has<AnimationPlayer>> nested, Query<Transform&> transforms) {
-    for (auto [entity, player, graph] : players) {
+    for (auto [entity, player, graph_handle] : players) {
         if (player.active.empty()) continue;
-        const TargetsByName targets = find_targets(entity, children, names, nested);
+        const AnimationGraph* graph = graphs->get(graph_handle.handle);
+        if (graph == nullptr) continue;
         for (const auto& [node, animation] : player.active) {
-            const AnimationClip* clip = clip_of(*graphs, *clips, graph, node);
+            const Handle<AnimationClip>* clip_handle = node_clip(*graph, node);
+            const AnimationClip* clip = clip_handle == nullptr ? nullptr : clips->get(*clip_handle);
             if (clip == nullptr) continue;
-            for (const AnimationCurve& curve : clip->curves) {
-                const auto target = targets.find(curve.target_name);
-                if (target == targets.end()) continue;
-                if (Transform* transform = transforms.get(target->second)) {
-                    apply_curve(curve, animation.seek_time, *transform);
+            const std::vector<Entity>& targets =
+                bound_targets(player, entity, clip_handle->id(), *clip, children, names, nested);
+            for (std::size_t i = 0; i < clip->curves.size(); ++i) {
+                if (targets[i].is_placeholder()) continue;
+                if (Transform* transform = transforms.get(targets[i])) {
+                    apply_curve(clip->curves[i], animation.seek_time, *transform);
                 }
             }
         }
     }
+}
+
+void release_unused_graphs(ResMut<Assets<AnimationGraph>> graphs) {
+    graphs.bypass_change_detection().release_unused();
 }
 
 void animation_plugin(App& app) {
@@ -101,6 +128,7 @@ void animation_plugin(App& app) {
     app.add_systems(
         Schedule::PostUpdate,
         chain(system<advance_animations>(), system<animate_targets>()).before(propagate_transforms));
+    app.add_systems(Schedule::Last, system<release_unused_graphs>());
 }
 
 }  // namespace engine

@@ -11,6 +11,10 @@
 // gear on a bone), so two models never drive each other's nodes. This needs nothing from the spawner
 // beyond the names glTF nodes already carry; curves of unnamed nodes and of targets without a Transform
 // animate nothing. A clip whose asset is not loaded neither advances nor poses.
+//
+// The walk happens once per player and clip, the first time the clip poses, which is after the model has
+// spawned: the targets are kept in the player (AnimationPlayer::bound) and every later frame goes
+// straight to them. Nodes added to the model afterwards are not looked for.
 #include "engine/anim/animation_graph.h"
 #include "engine/anim/animation_player.h"
 #include "engine/asset_data/animation_clip.h"
@@ -29,12 +33,15 @@ void advance_animations(Res<Time> time, Res<Assets<AnimationGraph>> graphs, Res<
                         Query<AnimationPlayer&, const AnimationGraphHandle&> players);
 
 void animate_targets(Res<Assets<AnimationGraph>> graphs, Res<Assets<AnimationClip>> clips,
-                     Query<Entity, const AnimationPlayer&, const AnimationGraphHandle&> players,
+                     Query<Entity, AnimationPlayer&, const AnimationGraphHandle&> players,
                      Query<const Children&> children, Query<const Name&> names,
                      Query<Has<AnimationPlayer>> nested, Query<Transform&> transforms);
 
+// Drops the graphs no handle holds any more (those of despawned models), with their hold on the clips.
+void release_unused_graphs(ResMut<Assets<AnimationGraph>> graphs);
+
 // Adds the graph and clip stores (when absent) and both systems to PostUpdate, ahead of the transform
-// propagation.
+// propagation, and the release of unused graphs to Last.
 void animation_plugin(App& app);
 
 }  // namespace engine

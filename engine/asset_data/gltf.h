@@ -21,6 +21,7 @@ namespace engine {
 struct GltfPrimitive {
     Handle<Mesh> mesh;
     Handle<StandardMaterial> material;  // invalid: the file gave the primitive no material
+    Aabb bounds;                        // of the mesh, in its own coordinates
 };
 
 struct GltfMesh {
@@ -62,6 +63,8 @@ struct Scene {
     std::vector<SceneNode> nodes;
     std::vector<std::uint32_t> roots;
     std::vector<Skin> skins;
+    // The roots below which a clip of the file animates some node; each gets the animation player.
+    std::vector<std::uint32_t> animation_roots;
 };
 
 // The whole file.

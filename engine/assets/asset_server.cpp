@@ -313,7 +313,8 @@ void AssetServer::State::finish_gltf(const FinishedLoad& load, ParsedGltf parsed
         GltfMesh mesh{parsed.meshes[m].name, {}};
         for (std::size_t p = 0; p < parsed.meshes[m].primitives.size(); ++p) {
             ParsedPrimitive& primitive = parsed.meshes[m].primitives[p];
-            GltfPrimitive out{handle_for<Mesh>(load, fmt::format("Mesh{}/Primitive{}", m, p)), {}};
+            GltfPrimitive out{
+                handle_for<Mesh>(load, fmt::format("Mesh{}/Primitive{}", m, p)), {}, primitive.bounds};
             stores.meshes.insert(out.mesh, std::move(primitive.mesh));
             if (primitive.material) out.material = gltf.materials[*primitive.material];
             mesh.primitives.push_back(std::move(out));
@@ -341,7 +342,8 @@ void AssetServer::State::finish_gltf(const FinishedLoad& load, ParsedGltf parsed
     }
     for (std::size_t i = 0; i < parsed.scenes.size(); ++i) {
         gltf.scenes.push_back(handle_for<Scene>(load, label("Scene", i)));
-        stores.scenes.insert(gltf.scenes.back(), Scene{scene_nodes, parsed.scenes[i], parsed.skins});
+        stores.scenes.insert(gltf.scenes.back(),
+                             Scene{scene_nodes, parsed.scenes[i], parsed.skins, parsed.animation_roots[i]});
     }
     if (parsed.default_scene) gltf.default_scene = gltf.scenes[*parsed.default_scene];
     for (std::size_t i = 0; i < parsed.animations.size(); ++i) {

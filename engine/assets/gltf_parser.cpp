@@ -485,6 +485,33 @@ bool is_forest(const std::vector<ParsedNode>& nodes) {
     return reached == nodes.size();
 }
 
+// A tree's root gets the animation player when spawned, so every scene root whose subtree holds a curve's
+// target is one. The nodes form a forest (checked before), so each walk down ends.
+void find_animation_roots(ParsedGltf& out) {
+    std::vector<bool> animated(out.nodes.size(), false);
+    for (const AnimationClip& clip : out.animations) {
+        for (const AnimationCurve& curve : clip.curves) {
+            if (curve.target_node < animated.size()) animated[curve.target_node] = true;
+        }
+    }
+    std::vector<std::uint32_t> stack;
+    for (const std::vector<std::uint32_t>& roots : out.scenes) {
+        std::vector<std::uint32_t>& found = out.animation_roots.emplace_back();
+        for (const std::uint32_t root : roots) {
+            stack.assign(1, root);
+            while (!stack.empty()) {
+                const std::uint32_t at = stack.back();
+                stack.pop_back();
+                if (animated[at]) {
+                    found.push_back(root);
+                    break;
+                }
+                stack.insert(stack.end(), out.nodes[at].children.begin(), out.nodes[at].children.end());
+            }
+        }
+    }
+}
+
 // Files must be self-contained: nothing outside the given bytes is read.
 bool refuse_read(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
     if (err) *err = fmt::format("external file \"{}\" is not supported", path);
@@ -545,6 +572,7 @@ bool parse_gltf(std::span<const std::uint8_t> bytes, ParsedGltf& out, std::strin
         for (const tinygltf::Primitive& p : m.primitives) {
             ParsedPrimitive primitive;
             if (!read_primitive(model, p, primitive.mesh, error)) return false;
+            primitive.bounds = compute_aabb(primitive.mesh);
             if (index_ok(p.material, model.materials.size()))
                 primitive.material = static_cast<std::uint32_t>(p.material);
             mesh.primitives.push_back(std::move(primitive));
@@ -590,6 +618,7 @@ bool parse_gltf(std::span<const std::uint8_t> bytes, ParsedGltf& out, std::strin
         if (!read_animation(model, a, clip, error)) return false;
         out.animations.push_back(std::move(clip));
     }
+    find_animation_roots(out);
     return true;
 }
 

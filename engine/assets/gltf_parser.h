@@ -14,6 +14,7 @@ namespace engine {
 struct ParsedPrimitive {
     Mesh mesh;
     std::optional<std::uint32_t> material;
+    Aabb bounds;  // of the mesh, found while reading so the main thread need not walk the vertices
 };
 
 struct ParsedMaterial {
@@ -42,6 +43,8 @@ struct ParsedGltf {
     std::vector<ParsedMesh> meshes;
     std::vector<ParsedNode> nodes;
     std::vector<std::vector<std::uint32_t>> scenes;  // root nodes of each scene
+    // Per scene, the roots below which (themselves included) a curve of some clip animates a node.
+    std::vector<std::vector<std::uint32_t>> animation_roots;
     std::optional<std::uint32_t> default_scene;
     std::vector<Skin> skins;
     std::vector<AnimationClip> animations;

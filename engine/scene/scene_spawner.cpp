@@ -1,8 +1,10 @@
 #include "engine/scene/scene_spawner.h"
 
+#include "engine/anim/animation_player.h"
 #include "engine/app/app.h"
 #include "engine/ecs/name.h"
 #include "engine/render/render_plugin.h"
+#include "engine/scene/model_bounds.h"
 #include "engine/transform/transform.h"
 #include "engine/transform/visibility.h"
 
@@ -36,11 +38,11 @@ void spawn_subtree(Commands& commands, const Scene& scene, std::uint32_t top, En
         for (const GltfPrimitive& primitive : node.primitives) {
             const Handle<StandardMaterial>& material =
                 primitive.material.is_valid() ? primitive.material : default_material;
-            out.primitive_entities[index].push_back(commands.entity(e)
-                                                        .spawn_child(Transform{}, Visibility::Inherited,
-                                                                     Mesh3d{primitive.mesh},
-                                                                     MeshMaterial3d{material})
-                                                        .id());
+            out.primitive_entities[index].push_back(
+                commands.entity(e)
+                    .spawn_child(Transform{}, Visibility::Inherited, Mesh3d{primitive.mesh},
+                                 MeshMaterial3d{material}, MeshBounds{primitive.bounds})
+                    .id());
         }
         for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
             stack.emplace_back(*child, e);
@@ -77,6 +79,10 @@ void spawn_scenes(Commands& commands, Res<Assets<Scene>> scenes, ResMut<Assets<S
         for (const std::uint32_t r : scene->roots)
             spawn_subtree(commands, *scene, r, root, *default_material, spawned);
         bind_skins(commands, *scene, spawned);
+        for (const std::uint32_t r : scene->animation_roots) {
+            if (r < spawned.instance.nodes.size() && !spawned.instance.nodes[r].is_placeholder())
+                commands.entity(spawned.instance.nodes[r]).insert(AnimationPlayer{});
+        }
         commands.entity(root).insert(std::move(spawned.instance));
     }
 }

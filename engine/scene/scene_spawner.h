@@ -1,9 +1,11 @@
 #pragma once
 // Scene spawning: an entity with a SceneRoot gets its scene's node tree as descendants, in one step,
 // in the first frame its scene is loaded. Every node becomes an entity with its Transform, Name and
-// Visibility; each mesh primitive of a node becomes a child of it with Mesh3d and MeshMaterial3d
-// (primitives without a material get the default standard material). Primitives of skinned nodes
-// carry a SkinnedMesh naming their joint entities. The root then carries a SceneInstance.
+// Visibility; each mesh primitive of a node becomes a child of it with Mesh3d, MeshMaterial3d
+// (primitives without a material get the default standard material) and MeshBounds. Primitives of
+// skinned nodes carry a SkinnedMesh naming their joint entities. Each scene root below which a clip of
+// the file animates a node gets an (idle) AnimationPlayer, to which the game adds the graph it plays.
+// The root then carries a SceneInstance.
 #include <vector>
 
 #include "engine/asset_data/assets.h"

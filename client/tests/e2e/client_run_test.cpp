@@ -14,7 +14,9 @@
 #include "engine/transform/transform.h"
 #include "map/island_map.h"
 #include "proto/client_message.h"
+#include "scenario.h"
 #include "test_server.h"
+#include "world/camera_offset.h"
 #include "world/game_camera.h"
 
 namespace client {
@@ -59,10 +61,27 @@ bool tile_is(int32_t x, int32_t z) {
     return game::tile_kind(x, z) == Kind;
 }
 
-// The screenshot of the world as the camera sees it when the world is entered.
+// Where the scripted server's actors go during the first seconds in the world.
+std::vector<game::Vec2> actor_spots() {
+    test_server::Conversation talk;
+    talk.account = "ann";
+    talk.character = "Prof";
+    std::vector<game::Vec2> spots;
+    for (talk.ticks = 0; talk.ticks < 80; ++talk.ticks) {
+        const game::WorldSnapshot w = test_server::world_snapshot(talk, false);
+        for (const auto& [key, c] : w.characters) spots.push_back(c.position);
+        for (const auto& [id, m] : w.mobs) spots.push_back(m.position);
+        for (const auto& [id, n] : w.npcs) spots.push_back(n.position);
+        for (const auto& [id, c] : w.corpses) spots.push_back(c.position);
+    }
+    return spots;
+}
+
+// The screenshot of the world as the follow camera sees it behind the player who just arrived in town.
 struct WorldShot {
     engine::Image image;
     testing::ScreenPicture picture;
+    std::vector<game::Vec2> actors = actor_spots();
 
     explicit WorldShot(const fs::path& file) {
         const std::string bytes = testing::read_file(file);
@@ -70,8 +89,9 @@ struct WorldShot {
         EXPECT_TRUE(engine::decode_image({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
                                          image, error))
             << error;
-        engine::Transform camera = engine::Transform::from_translation(CAMERA_START);
-        camera.look_at(CAMERA_START_TARGET);
+        const game::Vec2 town = test_server::TOWN;
+        const engine::Transform camera = follow_transform(
+            glm::vec3(town.x, game::ground_height(town.x, town.y), town.y), DEFAULT_CAM_OFFSET, 1.0f);
         picture = {
             image.data,
             {image.width, image.height},
@@ -86,7 +106,7 @@ struct WorldShot {
         int seen = 0, passed = 0;
         for (int32_t z = 470; z < 540; ++z) {
             for (int32_t x = 130; x < 200; ++x) {
-                if (!kind_wanted(x, z) || busy(x, z)) continue;
+                if (!kind_wanted(x, z) || busy(x, z) || near_actor(x, z)) continue;
                 const glm::vec3 at(x + 0.5f, std::max(game::ground_height(x + 0.5f, z + 0.5f), 0.0f),
                                    z + 0.5f);
                 const auto pixel = picture.pixel_of(at);
@@ -96,6 +116,28 @@ struct WorldShot {
             }
         }
         return {seen == 0 ? 0.0 : static_cast<double>(passed) / seen, seen};
+    }
+
+    bool near_actor(int32_t x, int32_t z) const {
+        // Figures stand up to 2 units tall; the camera looks towards -x and -z, so they hide the tiles on
+        // that side of them.
+        return std::any_of(actors.begin(), actors.end(), [&](game::Vec2 a) {
+            const float dx = static_cast<float>(x) + 0.5f - a.x;
+            const float dz = static_cast<float>(z) + 0.5f - a.y;
+            return dx > -2.0f && dx < 1.0f && dz > -2.0f && dz < 1.0f;
+        });
+    }
+
+    // Some pixel of the box around the picture's centre in the warrior's red.
+    bool red_at_centre() const {
+        const glm::ivec2 centre(static_cast<int>(image.width) / 2, static_cast<int>(image.height) / 2);
+        for (int dy = -40; dy <= 40; ++dy) {
+            for (int dx = -15; dx <= 15; ++dx) {
+                const testing::Rgb c = picture.at(centre + glm::ivec2(dx, dy));
+                if (c.r > 120 && c.r > 2 * c.g && c.r > 2 * c.b) return true;
+            }
+        }
+        return false;
     }
 
     static bool busy(int32_t x, int32_t z) {
@@ -136,16 +178,18 @@ TEST(ClientRun, auto_login_screenshot_and_timed_exit) {
     EXPECT_THAT(run.output, ::testing::Not(HasSubstr("s3cr3tpass")));
     EXPECT_THAT(log, ::testing::Not(HasSubstr("ERROR"))) << "the whole pack loads";
 
-    // The island as the camera sees it on arrival: grass, paths and sea in their colours.
+    // The island as the camera sees it on arrival: the player in the middle, the town's folk around, grass,
+    // paths and sea in their colours.
     fs::copy_file(client.dir / "shot.png", testing::gallery_path("world", "island.png"),
                   fs::copy_options::overwrite_existing);
     const WorldShot shot(client.dir / "shot.png");
     EXPECT_GT(shot.picture.colours(), 40u) << "not a uniform picture";
+    EXPECT_TRUE(shot.red_at_centre()) << "the warrior stands at the centre";
     const auto [grass, grass_seen] = shot.share(tile_is<game::TileKind::Grass>, testing::greenish);
     const auto [path, path_seen] = shot.share(tile_is<game::TileKind::Path>, testing::brownish);
     const auto [sea, sea_seen] = shot.share(tile_is<game::TileKind::Water>, testing::bluish);
     EXPECT_GT(grass_seen, 20);
-    EXPECT_GT(path_seen, 20);
+    EXPECT_GT(path_seen, 10) << "the town's folk stand on most of the square";
     EXPECT_GT(sea_seen, 20);
     EXPECT_GE(grass, 0.9) << "grass green";
     EXPECT_GE(path, 0.9) << "paths brown";

@@ -2,10 +2,12 @@
 // synthetic mouse and keyboard events: a stack dragged, gear equipped by right click, a purchase, and a
 // picture of every window (and of a tooltip and an item being dragged) in the gallery.
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "dev/dev_switches.h"
 #include "e2e/window_driver.h"
@@ -29,13 +31,12 @@ using engine::Entity;
 using game::ClientMessage;
 using testing::WindowedClient;
 
-constexpr glm::vec3 TOWN{160.5f, 0.0f, 500.5f};          // where the server puts the character
-constexpr glm::vec3 BY_THE_HOUSE{155.0f, 0.0f, 497.0f};  // within reach of the own house at (150, 490)
+// Within reach of the test server's corpse at (151.5, 501.5) and of the own house at (150, 490).
+constexpr glm::vec2 BY_THE_CORPSE_AND_HOUSE{152.0f, 497.5f};
 
 struct ItemsInWorld {
     test_server::TestServer server;
     WindowedClient client;
-    Entity me;
 
     ItemsInWorld() {
         engine::World& w = client.world();
@@ -43,10 +44,9 @@ struct ItemsInWorld {
         w.resource_mut<NetClient>().connect(server.address());
         EXPECT_TRUE(client.run_until([&] { return client.state() == AppState::Game; }));
         EXPECT_TRUE(client.run_until([&] {
-            return w.resource<WorldState>().received && w.resource<PlayerData>().inventory.has_value();
+            return w.resource<WorldState>().received && w.resource<PlayerData>().inventory.has_value() &&
+                   where_i_stand();
         }));
-        // The local player's actor, where the server says it stands, for the windows' reach checks.
-        me = w.spawn(EntityId{EntityId::Player{client.session().char_key()}}, RenderTarget{TOWN});
     }
     engine::World& world() { return client.world(); }
     HudFlags& flags() { return world().resource_mut<HudFlags>(); }
@@ -94,8 +94,29 @@ struct ItemsInWorld {
         const auto all = server.received();
         return std::find(all.begin(), all.end(), m) != all.end();
     }
-    void stand_at(glm::vec3 at) {
-        if (auto* target = world().get_mut<RenderTarget>(me)) target->position = at;
+    // The local player's actor's ground position, once it stands in the world.
+    std::optional<glm::vec2> where_i_stand() {
+        const std::string key = client.session().char_key();
+        for (auto [id, target] : world().query<const EntityId&, const RenderTarget&>()) {
+            const auto* player = std::get_if<EntityId::Player>(&id.value);
+            if (player && player->key == key) return glm::vec2(target.position.x, target.position.z);
+        }
+        return std::nullopt;
+    }
+    // Walks the character there as the movement keys would, and stops.
+    bool walk_to(glm::vec2 goal) {
+        auto& net = world().resource_mut<NetClient>();
+        const auto at = where_i_stand();
+        if (!at) return false;
+        const glm::vec2 way = glm::normalize(goal - *at);
+        net.send(ClientMessage::Move{{way.x, way.y}});
+        const bool there = client.run_until([&] {
+            const auto now = where_i_stand();
+            return now && glm::dot(*now - goal, way) > -0.3f;
+        });
+        net.send(ClientMessage::Move{{0.0f, 0.0f}});
+        client.frames(5);
+        return there;
     }
     void close_all() {
         flags() = HudFlags{};
@@ -237,15 +258,16 @@ TEST(ItemWindows, pictures_of_every_window_a_tooltip_and_a_drag) {
     game.picture_of(WindowKind::TradeChest, "trade_chest.png");
     game.close_all();
 
+    // By the corpse and the own house.
+    ASSERT_TRUE(game.walk_to(BY_THE_CORPSE_AND_HOUSE));
     w.resource_mut<NetClient>().send(ClientMessage::LootCorpse{7});
+    game.client.frames(30);
     game.picture_of(WindowKind::Corpse, "corpse.png");
     game.close_all();
 
-    game.stand_at(BY_THE_HOUSE);
     w.resource_mut<NetClient>().send(ClientMessage::OpenHouseChest{150, 490});
     game.picture_of(WindowKind::HouseChest, "house_chest.png");
     game.close_all();
-    game.stand_at(TOWN);
 
     // A tooltip over the inventory, then the bread being dragged.
     game.flags().inventory_open = true;

@@ -65,7 +65,8 @@ TEST(NetClient, a_new_connect_says_goodbye_to_the_old_connection) {
     ASSERT_TRUE(poll_until(net, [&] { return net.connected; }));
     ASSERT_TRUE(TestServer::wait_until([&] { return server.received().size() == 1; }));
     EXPECT_EQ(server.received()[0], ClientMessage(ClientMessage::Logout{}));
-    EXPECT_EQ(server.connections_accepted(), 2u);
+    // The client may see its connection before the server's thread has counted it.
+    EXPECT_TRUE(TestServer::wait_until([&] { return server.connections_accepted() == 2u; }));
 }
 
 TEST(NetClient, broken_streams_close_with_their_error_text) {

@@ -47,10 +47,10 @@ engine::Gltf make_model(engine::World& world, ModelFiles& files, float size) {
 
     engine::GltfNode child;
     child.translation = {0, 1, 0};
-    child.mesh = gltf_meshes.add(engine::GltfMesh{"top", {{files.without_material, {}}}});
+    child.mesh = gltf_meshes.add(engine::GltfMesh{"top", {{files.without_material, {}, {}}}});
     files.child = nodes.add(child);
     engine::GltfNode root;
-    root.mesh = gltf_meshes.add(engine::GltfMesh{"base", {{files.with_material, files.material}}});
+    root.mesh = gltf_meshes.add(engine::GltfMesh{"base", {{files.with_material, files.material, {}}}});
     root.children = {files.child};
     files.root = nodes.add(root);
     engine::Gltf gltf;

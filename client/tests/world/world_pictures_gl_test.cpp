@@ -35,15 +35,17 @@ struct DrawnTown {
         w.load_everything();
         w.go(AppState::Game);
         w.frames(4);
-        auto [camera, transform] =
-            world.query<const engine::Camera&, engine::Transform&, engine::With<GameCamera>>().single();
+        // Taken off the follow camera's duty, the camera keeps the view set here.
+        const engine::Entity camera_entity = world.query<engine::Entity, engine::With<GameCamera>>().single();
+        world.remove<GameCamera>(camera_entity);
+        const engine::Camera& camera = testing::component<engine::Camera>(world, camera_entity);
+        engine::Transform& transform = *world.get_mut<engine::Transform>(camera_entity);
         transform = engine::Transform::from_xyz(159.0f, 13.0f, 511.0f);
         transform.look_at({156.0f, 0.0f, 495.5f});
         w.frames(2);
         auto& context = world.resource_mut<engine::RenderContext>();
         pixels = engine::read_pixels(context.renderer, {}, kSize);
-        const auto& global = *world.get<engine::GlobalTransform>(
-            world.query<engine::Entity, engine::With<GameCamera>>().single());
+        const auto& global = *world.get<engine::GlobalTransform>(camera_entity);
         picture = {pixels, kSize,
                    engine::projection_matrix(camera.projection, static_cast<float>(kSize.x) / kSize.y) *
                        glm::inverse(global.matrix)};

@@ -133,5 +133,40 @@ TEST(AnimationSystem, UnloadedClipWaitsWithoutAdvancing) {
     EXPECT_NEAR(f.hips_at().x, 1.0f, 1e-5f);
 }
 
+TEST(AnimationSystem, TargetsAreBoundOnceTheFirstTimeAClipPoses) {
+    Fixture f;
+    play(f.player(), f.walk).repeat = true;
+    f.app.update();
+    f.app.update();
+    EXPECT_NEAR(f.hips_at().x, 1.0f, 1e-5f);
+
+    // Renamed, the bound node still moves; a newcomer of the old name is not looked for.
+    World& w = f.app.world();
+    w.insert(f.hips, Name{"renamed"});
+    const Entity newcomer = w.spawn(Name{"hips"}, Transform{});
+    w.add_child(f.model, newcomer);
+    f.app.update();
+    EXPECT_NEAR(f.hips_at().x, 2.0f, 1e-5f);
+    EXPECT_EQ(testing::component<Transform>(w, newcomer).translation, glm::vec3(0.0f));
+
+    // Another clip is bound when it first poses, to the model as it is then.
+    stop_all(f.player());
+    play(f.player(), f.attack);
+    f.app.update();
+    EXPECT_NEAR(testing::component<Transform>(w, newcomer).translation.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(f.hips_at().y, 0.0f, 1e-5f);
+    EXPECT_EQ(f.player().bound.size(), 2u);
+}
+
+TEST(AnimationSystem, GraphsNoModelHoldsAreReleased) {
+    Fixture f;
+    const AssetId graph = testing::component<AnimationGraphHandle>(f.app.world(), f.model).handle.id();
+    f.app.update();
+    EXPECT_TRUE(f.app.world().resource<Assets<AnimationGraph>>().contains(graph));
+    f.app.world().despawn(f.model);
+    f.app.update();
+    EXPECT_FALSE(f.app.world().resource<Assets<AnimationGraph>>().contains(graph));
+}
+
 }  // namespace
 }  // namespace engine

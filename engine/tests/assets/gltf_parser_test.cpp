@@ -112,6 +112,14 @@ TEST_F(GltfParser, animations_become_clips) {
     EXPECT_EQ(clip.curves[1].values[0], glm::vec4(0, 0, 0, 1));
 }
 
+TEST_F(GltfParser, primitives_carry_the_bounds_of_their_mesh) {
+    for (const ParsedMesh& mesh : gltf_.meshes) {
+        for (const ParsedPrimitive& primitive : mesh.primitives)
+            EXPECT_EQ(primitive.bounds, compute_aabb(primitive.mesh)) << mesh.name;
+    }
+    EXPECT_EQ(gltf_.meshes[0].primitives[0].bounds, (Aabb{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}));
+}
+
 TEST_F(GltfParser, skins_list_joints_and_inverse_binds) {
     ASSERT_EQ(gltf_.skins.size(), 1u);
     EXPECT_EQ(gltf_.skins[0].joints, (std::vector<std::uint32_t>{0, 1}));
@@ -275,6 +283,51 @@ TEST(GltfParserErrors, embedded_images_above_the_size_cap_are_refused) {
     std::string error;
     EXPECT_FALSE(parse_gltf(testing::write_model(model, true), out, error));
     EXPECT_NE(error.find(std::to_string(side) + " x 1"), std::string::npos) << error;
+}
+
+TEST(GltfParserAnimationRoots, each_scene_lists_the_roots_whose_trees_a_clip_animates) {
+    using Roots = std::vector<std::vector<std::uint32_t>>;
+    struct Case {
+        const char* name;
+        std::function<void(json&)> change;
+        Roots want;
+    };
+    const auto target = [](json& j, int channel, int node) {
+        j["animations"][0]["channels"][channel]["target"]["node"] = node;
+    };
+    const Case cases[] = {
+        {"the clip moves the root and its body", [](json&) {}, {{0}, {}}},
+        {"a child alone makes its root animated",
+         [&](json& j) { j["animations"][0]["channels"].erase(1); },
+         {{0}, {}}},
+        {"a clip of the other scene's node",
+         [&](json& j) {
+             target(j, 0, 3);
+             target(j, 1, 3);
+         },
+         {{}, {3}}},
+        {"a root listed by both scenes",
+         [](json& j) {
+             j["scenes"][1]["nodes"] = {3, 0};
+         },
+         {{0}, {0}}},
+        {"a scene starting inside the tree",
+         [](json& j) {
+             j["scenes"][1]["nodes"] = {2, 1};
+         },
+         {{0}, {1}}},
+        {"no clips", [](json& j) { j.erase("animations"); }, {{}, {}}},
+    };
+    for (const Case& c : cases) {
+        json j = test_model_json();
+        c.change(j);
+        const std::string text = j.dump();
+        ParsedGltf out;
+        std::string error;
+        ASSERT_TRUE(parse_gltf(std::vector<std::uint8_t>(text.begin(), text.end()), out, error))
+            << c.name << error;
+        EXPECT_EQ(out.animation_roots, c.want) << c.name;
+    }
 }
 
 }  // namespace

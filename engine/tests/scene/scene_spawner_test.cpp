@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "assets/gltf_fixture.h"
+#include "ecs/test_helpers.h"
+#include "engine/anim/animation_player.h"
 #include "engine/app/app.h"
 #include "engine/assets/asset_plugin.h"
 #include "engine/ecs/name.h"
 #include "engine/render/render_plugin.h"
+#include "engine/scene/model_bounds.h"
 #include "engine/transform/transform.h"
 
 namespace engine {
@@ -86,6 +89,29 @@ TEST_F(SceneSpawnerTest, scene_becomes_named_node_entities_with_mesh_children) {
     const SkinnedMesh* skinned = app_.world().get<SkinnedMesh>(*body_children->begin());
     ASSERT_NE(skinned, nullptr);
     EXPECT_EQ(skinned->joints, (std::vector<Entity>{node_root, body}));
+}
+
+TEST_F(SceneSpawnerTest, animated_roots_get_a_player_and_every_mesh_its_bounds) {
+    auto& server = app_.world().resource_mut<AssetServer>();
+    const Entity animated = app_.world().spawn(SceneRoot{server.load<Scene>("models/thing.glb#Scene0")});
+    const Entity still = app_.world().spawn(SceneRoot{server.load<Scene>("models/thing.glb#Scene1")});
+    ASSERT_NE(spawn(animated), nullptr);
+    ASSERT_NE(spawn(still), nullptr);
+    World& w = app_.world();
+
+    const Entity node_root = child_named(animated, "root");
+    EXPECT_TRUE(w.has<AnimationPlayer>(node_root)) << "the clip moves nodes below it";
+    EXPECT_FALSE(w.has<AnimationPlayer>(child_named(node_root, "body")));
+    EXPECT_FALSE(w.has<AnimationPlayer>(child_named(still, "lonely"))) << "no clip moves it";
+
+    for (const char* name : {"body", "hat"}) {
+        const Entity mesh = testing::component<Children>(w, child_named(node_root, name))[0];
+        const MeshBounds* bounds = w.get<MeshBounds>(mesh);
+        ASSERT_NE(bounds, nullptr) << name;
+        const Mesh* stored = w.resource<Assets<Mesh>>().get(testing::component<Mesh3d>(w, mesh).handle);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(bounds->local, compute_aabb(*stored)) << name;
+    }
 }
 
 TEST_F(SceneSpawnerTest, spawns_once_and_waits_for_its_scene) {

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <numbers>
 #include <sstream>
+#include <utility>
 #include <variant>
 
 #include "map/island_map.h"
@@ -16,9 +18,9 @@ namespace {
 using game::ClientMessage;
 using game::ServerMessage;
 
-constexpr game::Vec2 TOWN{160.5f, 500.5f};
 constexpr uint64_t HOUSES_REV = 3;
 constexpr uint64_t CHEST_REV = 5;
+constexpr float PI = std::numbers::pi_v<float>;
 
 std::string lower_ascii(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -54,7 +56,46 @@ void attack_target(Conversation& talk, std::vector<ServerMessage>& out) {
     talk.mob_health[id] = std::max(mob->second.health - ATTACK_DAMAGE, 0);
     const std::string me = character_key(talk.account, talk.character);
     out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, talk.target_id,
-                                        ATTACK_DAMAGE, "sword_04", TOWN, mob->second.position});
+                                        ATTACK_DAMAGE, "sword_04", talk.position, mob->second.position});
+}
+
+float facing_towards(game::Vec2 from, game::Vec2 to) {
+    return std::atan2(to.x - from.x, to.y - from.y);
+}
+
+// Walking from `a` to `b` and back, `ticks` per way: where at tick t, and facing the way it goes.
+std::pair<game::Vec2, float> patrol(game::Vec2 a, game::Vec2 b, uint64_t ticks, uint64_t t) {
+    const uint64_t phase = t % (2 * ticks);
+    const bool back = phase >= ticks;
+    const float along = static_cast<float>(back ? 2 * ticks - phase : phase) / static_cast<float>(ticks);
+    const game::Vec2 at{a.x + (b.x - a.x) * along, a.y + (b.y - a.y) * along};
+    return {at, back ? facing_towards(b, a) : facing_towards(a, b)};
+}
+
+game::MobSnapshot mob(const Conversation& talk, uint32_t id, std::string name, game::MobKind kind,
+                      game::Vec2 at, float facing) {
+    game::MobSnapshot m;
+    m.id = id;
+    m.name = std::move(name);
+    m.kind = kind;
+    m.position = at;
+    m.facing = facing;
+    const auto hurt = talk.mob_health.find(id);
+    m.health = hurt == talk.mob_health.end() ? MOB_HEALTH : hurt->second;
+    m.max_health = MOB_HEALTH;
+    m.level = static_cast<int32_t>(id);
+    return m;
+}
+
+// A walking character's next step, unless it would end in the sea or off the map.
+void walk(Conversation& talk) {
+    if (talk.direction.x == 0.0f && talk.direction.y == 0.0f) return;
+    const game::Vec2 next{talk.position.x + talk.direction.x * WALK_STEP,
+                          talk.position.y + talk.direction.y * WALK_STEP};
+    talk.facing = std::atan2(talk.direction.x, talk.direction.y);
+    const auto tx = static_cast<int32_t>(std::floor(next.x));
+    const auto ty = static_cast<int32_t>(std::floor(next.y));
+    if (game::tile_kind(tx, ty) != game::TileKind::Water) talk.position = next;
 }
 
 bool has_character(const Account& a, const std::string& name) {
@@ -85,15 +126,16 @@ std::string character_key(const std::string& account, const std::string& name) {
 
 game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     game::WorldSnapshot w;
-    const float phase = static_cast<float>(talk.ticks) * 0.1f;
 
     game::CharacterSnapshot me;
     me.key = character_key(talk.account, talk.character);
     me.account = talk.account;
     me.name = talk.character;
-    me.class_ = "Warrior";
+    me.class_ = talk.class_name;
     me.level = 3;
-    me.position = TOWN;
+    me.position = talk.position;
+    me.direction = talk.direction;
+    me.facing = talk.facing;
     me.health = 90;
     me.max_health = 100;
     me.equipment = talk.goods.equipment;
@@ -102,26 +144,41 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     me.near_campfire = true;
     w.characters[me.key] = me;
 
-    for (uint32_t id = 1; id <= 3; ++id) {
-        game::MobSnapshot mob;
-        mob.id = id;
-        mob.name = "Skeleton";
-        mob.kind = static_cast<game::MobKind>(id - 1);
-        mob.position = {TOWN.x + 6.0f * static_cast<float>(id) + std::cos(phase), TOWN.y + std::sin(phase)};
-        mob.facing = phase;
-        const auto hurt = talk.mob_health.find(id);
-        mob.health = hurt == talk.mob_health.end() ? MOB_HEALTH : hurt->second;
-        mob.max_health = MOB_HEALTH;
-        mob.level = static_cast<int32_t>(id);
-        w.mobs[id] = mob;
+    // Another player sits at the campfire, facing it.
+    game::CharacterSnapshot bree;
+    bree.key = character_key("bob", "Bree");
+    bree.account = "bob";
+    bree.name = "Bree";
+    bree.class_ = "Rogue";
+    bree.level = 7;
+    bree.position = {158.3f, 498.2f};
+    bree.facing = PI * 0.5f;
+    bree.health = 60;
+    bree.max_health = 60;
+    bree.seated = true;
+    bree.near_campfire = true;
+    w.characters[bree.key] = bree;
+
+    const uint64_t t = talk.ticks;
+    const auto [skeleton_at, skeleton_facing] = patrol({165.5f, 500.5f}, {171.5f, 500.5f}, 60, t);
+    w.mobs[1] = mob(talk, 1, "Skeleton", game::MobKind::Skeleton, skeleton_at, skeleton_facing);
+    const auto [goblin_at, goblin_facing] = patrol({153.5f, 498.5f}, {153.5f, 502.5f}, 40, t);
+    w.mobs[2] = mob(talk, 2, "Goblin", game::MobKind::Goblin, goblin_at, goblin_facing);
+    const game::Vec2 orc_at{167.5f, 503.0f};
+    w.mobs[3] = mob(talk, 3, "Orc", game::MobKind::Orc, orc_at, facing_towards(orc_at, TOWN));
+    const game::Vec2 ghoul_at{156.5f, 502.5f};
+    if (t % GHOUL_CYCLE < GHOUL_DIES_AT) {
+        w.mobs[GHOUL_ID] = mob(talk, GHOUL_ID, "Ghoul", game::MobKind::Ghoul, ghoul_at, 0.0f);
+    } else {
+        const auto id = FIRST_GHOUL_CORPSE + static_cast<uint32_t>(t / GHOUL_CYCLE);
+        w.corpses[id] = game::CorpseSnapshot{id, game::MobKind::Ghoul, "Ghoul", ghoul_at, me.key, {}, 12};
     }
-    w.npcs[SMITH] = game::NpcSnapshot{SMITH, "Smith", 10, {TOWN.x - 3.0f, TOWN.y}, 0.0f, true};
-    w.corpses[CORPSE_ID] = game::CorpseSnapshot{CORPSE_ID,
-                                                game::MobKind::Goblin,
-                                                "Goblin",
-                                                {TOWN.x + 2.0f, TOWN.y + 2.0f},
-                                                me.key,
-                                                talk.goods.corpse_items,
+
+    w.npcs[SMITH] = game::NpcSnapshot{SMITH, "Smith", 10, {157.5f, 500.5f}, 0.0f, true};
+    w.npcs["vendor_weapons"] =
+        game::NpcSnapshot{"vendor_weapons", "Weaponsmith", 12, {163.0f, 498.5f}, -PI * 0.5f, true};
+    w.corpses[CORPSE_ID] = game::CorpseSnapshot{CORPSE_ID, game::MobKind::Goblin,  "Goblin",
+                                                {151.5f, 501.5f},  me.key, talk.goods.corpse_items,
                                                 talk.goods.corpse_coins};
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
@@ -189,7 +246,14 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                     return;
                 }
                 talk.character = m.name;
+                talk.class_name =
+                    std::find_if(a->characters.begin(), a->characters.end(),
+                                 [&](const game::CharacterSummary& c) { return c.name == m.name; })
+                        ->class_;
                 talk.ticks = 0;
+                talk.position = TOWN;
+                talk.direction = {};
+                talk.facing = 0.0f;
                 talk.entered_at = unix_now();
                 talk.target_type = game::TargetType::None;
                 talk.target_id.clear();
@@ -261,6 +325,13 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                     out.push_back(ServerMessage::AdminAccounts{account_infos(world)});
                 }
             },
+            [&](const ClientMessage::Move& m) {
+                // Anything but a finite direction of length 1 or less stops the character.
+                const game::Vec2 d = m.direction;
+                const bool usable =
+                    std::isfinite(d.x) && std::isfinite(d.y) && d.x * d.x + d.y * d.y <= 1.0001f;
+                talk.direction = usable ? d : game::Vec2{};
+            },
             [&](const ClientMessage::SetTarget& m) {
                 if (talk.character.empty()) return;
                 talk.target_type = m.target_type;
@@ -284,20 +355,26 @@ std::vector<ServerMessage> tick(Conversation& talk) {
     std::vector<ServerMessage> out;
     if (talk.character.empty()) return out;
     ++talk.ticks;
+    walk(talk);
     if (talk.gathering && talk.ticks >= talk.gathering->ends_at_tick) {
         out.push_back(ServerMessage::GatherEnd{talk.gathering->item, 1});
         talk.gathering.reset();
     }
     game::WorldSnapshot snapshot = world_snapshot(talk, false);
-    const game::Vec2 attacker = snapshot.mobs.at(1).position;
+    const game::Vec2 skeleton = snapshot.mobs.at(1).position;
+    const game::Vec2 orc = snapshot.mobs.at(3).position;
     out.push_back(ServerMessage::WorldState{std::move(snapshot)});
+    const std::string me = character_key(talk.account, talk.character);
     if (talk.ticks % 10 == 0) {
-        const std::string me = character_key(talk.account, talk.character);
         out.push_back(ServerMessage::Attack{game::TargetType::Mob, "1", game::TargetType::Player, me, 4,
-                                            "sword", attacker, TOWN});
-        out.push_back(ServerMessage::Heal{game::TargetType::Player, me, 2, TOWN});
-        out.push_back(ServerMessage::Xp{5, TOWN});
+                                            "sword", skeleton, talk.position});
+        out.push_back(ServerMessage::Heal{game::TargetType::Player, me, 2, talk.position});
+        out.push_back(ServerMessage::Xp{5, talk.position});
         out.push_back(ServerMessage::Chat{"Guide", "The skeletons stir", unix_now(), false});
+    } else if (talk.ticks % 10 == 5) {
+        // A swing of the player's own: its actor attacks too. The orc stands it; its health is the script's.
+        out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, "3", 6,
+                                            "sword", talk.position, orc});
     }
     return out;
 }

@@ -18,6 +18,15 @@ inline constexpr uint64_t GATHER_TICKS = 50;  // GATHER_SECONDS at the default t
 inline constexpr int32_t ATTACK_DAMAGE = 5;
 inline constexpr int64_t FOOD_BUFF_SECONDS = 90;
 inline constexpr int32_t MOB_HEALTH = 20;
+// Where the playing character starts, beside the campfire.
+inline constexpr game::Vec2 TOWN{160.5f, 500.5f};
+// How far a walking character gets per tick (five units a second at the default tick).
+inline constexpr float WALK_STEP = 0.5f;
+// The ghoul by the road dies into a corpse this many ticks into every cycle, and rises again at its end.
+inline constexpr uint64_t GHOUL_CYCLE = 40;
+inline constexpr uint64_t GHOUL_DIES_AT = 25;
+inline constexpr uint32_t GHOUL_ID = 4;
+inline constexpr uint32_t FIRST_GHOUL_CORPSE = 1000;  // one corpse id per cycle
 
 struct Account {
     std::string password;
@@ -44,12 +53,16 @@ struct Gathering {
 struct Conversation {
     std::string account;     // logged-in account, empty before
     std::string character;   // selected character, empty before
+    std::string class_name;  // of the selected character
     uint64_t ticks = 0;      // world updates sent since the character entered
     int64_t entered_at = 0;  // UNIX seconds the character entered at; its food buff runs from then
     game::TargetType target_type = game::TargetType::None;
     std::string target_id;
     std::map<uint32_t, int32_t> mob_health;  // mobs that took damage, by id
     std::optional<Gathering> gathering;
+    game::Vec2 position = TOWN;  // of the selected character, moved on each tick while it walks
+    game::Vec2 direction;        // the last Move asked for: unit length or zero
+    float facing = 0.0f;
     Goods goods;  // from the moment the character entered
 };
 
@@ -60,12 +73,14 @@ std::vector<game::AdminAccountInfo> account_infos(const World& world);
 std::vector<game::ServerMessage> respond(World& world, Conversation& talk,
                                          const game::ClientMessage& message);
 
-// The world as the playing character sees it: the player, mobs, NPCs, a corpse, houses and the shared chest.
-// Full snapshots carry the chat; later ones move the actors a little each tick.
+// The world as the playing character sees it: the player, another player sitting at the campfire, mobs
+// (two patrolling, one standing, one that dies into a corpse and rises again), two NPCs by the fire, a
+// corpse, houses and the shared chest. Full snapshots carry the chat; the mobs move a little each tick.
 game::WorldSnapshot world_snapshot(const Conversation& talk, bool full);
 
-// What happens around the player on a tick after entering the world: a moving snapshot, and now and then a
-// chat line and combat events.
+// What happens around the player on a tick after entering the world: the character walks on in the
+// direction last asked for (never into the sea), a gathering may end, then a moving snapshot, and now and
+// then a chat line and combat events (a mob attacks the player, the player attacks a mob).
 std::vector<game::ServerMessage> tick(Conversation& talk);
 
 std::string character_key(const std::string& account, const std::string& name);

@@ -1,5 +1,9 @@
 #include "scenario.h"
 
+#include <cmath>
+#include <limits>
+#include <numbers>
+
 #include <gtest/gtest.h>
 
 #include "items/item_table.h"
@@ -53,17 +57,25 @@ TEST(Scenario, account_character_and_world_flow) {
     EXPECT_TRUE(w.chest.has_value());
     EXPECT_FALSE(w.chat_log.empty());
 
-    // Later ticks move the mobs and, every tenth, add combat and chat.
+    EXPECT_EQ(w.characters.at("ann:hero").class_, "Rogue") << "the selected character's class";
+
+    // Later ticks move the mobs and add combat and chat: the player attacks on the fifth, a mob on the
+    // tenth with a heal and experience.
     const auto first = tick(talk);
     const auto* moved = as<ServerMessage::WorldState>(first.at(0));
     ASSERT_TRUE(moved);
     EXPECT_FALSE(moved->data.full);
     EXPECT_NE(moved->data.mobs.at(1).position, w.mobs.at(1).position);
+    std::vector<game::TargetType> attackers;
     size_t combat = 0;
-    for (int i = 0; i < 9; ++i)
-        for (const auto& m : tick(talk))
+    for (int i = 0; i < 9; ++i) {
+        for (const auto& m : tick(talk)) {
+            if (const auto* attack = as<ServerMessage::Attack>(m)) attackers.push_back(attack->attacker_type);
             combat += as<ServerMessage::Attack>(m) || as<ServerMessage::Heal>(m) || as<ServerMessage::Xp>(m);
-    EXPECT_EQ(combat, 3u);
+        }
+    }
+    EXPECT_EQ(combat, 4u);
+    EXPECT_EQ(attackers, (std::vector<game::TargetType>{game::TargetType::Player, game::TargetType::Mob}));
 }
 
 TEST(Scenario, closed_account_creation_and_full_slots) {
@@ -258,6 +270,101 @@ TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
     EXPECT_EQ(the<ServerMessage::HouseChest>(chest[0]).tx, 150);
     EXPECT_TRUE(as<ServerMessage::HouseChestFail>(p.say(ClientMessage::OpenHouseChest{170, 490}).at(0)))
         << "somebody else's chapel";
+}
+
+game::WorldSnapshot snapshot_of(const std::vector<ServerMessage>& messages) {
+    const auto* state = as<ServerMessage::WorldState>(messages.at(0));
+    return state ? state->data : game::WorldSnapshot{};
+}
+
+TEST(Scenario, move_walks_the_character_until_it_stops_and_never_into_the_sea) {
+    Playing p;
+    Conversation& talk = p.talk;
+    const auto me = [](const game::WorldSnapshot& w) { return w.characters.at("ann:hero"); };
+
+    struct Case {
+        const char* what;
+        game::Vec2 direction;
+        game::Vec2 step;  // per tick
+        float facing;     // after the step
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"east", {1.0f, 0.0f}, {WALK_STEP, 0.0f}, std::numbers::pi_v<float> * 0.5f},
+        {"north", {0.0f, -1.0f}, {0.0f, -WALK_STEP}, std::numbers::pi_v<float>},
+        {"stop", {0.0f, 0.0f}, {0.0f, 0.0f}, std::numbers::pi_v<float>},
+        {"not a number stops", {nan, 1.0f}, {0.0f, 0.0f}, std::numbers::pi_v<float>},
+        {"too long stops", {3.0f, 0.0f}, {0.0f, 0.0f}, std::numbers::pi_v<float>},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(p.say(ClientMessage::Move{c.direction}).empty()) << c.what;
+        const game::CharacterSnapshot before = me(snapshot_of(tick(talk)));
+        const game::CharacterSnapshot after = me(snapshot_of(tick(talk)));
+        EXPECT_FLOAT_EQ(after.position.x - before.position.x, c.step.x) << c.what;
+        EXPECT_FLOAT_EQ(after.position.y - before.position.y, c.step.y) << c.what;
+        EXPECT_FLOAT_EQ(after.facing, c.facing) << c.what;
+    }
+
+    // South from town lies the beach, then the sea: the character stops at the water's edge.
+    p.say(ClientMessage::Move{{0.0f, 1.0f}});
+    game::Vec2 last{};
+    for (int i = 0; i < 40; ++i) last = me(snapshot_of(tick(talk))).position;
+    EXPECT_NE(game::tile_kind(static_cast<int32_t>(last.x), static_cast<int32_t>(last.y)),
+              game::TileKind::Water);
+    EXPECT_GT(last.y, TOWN.y + 3.0f) << "it did walk south";
+
+    // Entering again starts in town, standing.
+    p.say(ClientMessage::SelectCharacter{"Hero"});
+    const game::CharacterSnapshot again = me(snapshot_of(tick(talk)));
+    EXPECT_EQ(again.position, TOWN);
+}
+
+TEST(Scenario, town_life_a_seated_player_patrolling_mobs_and_a_ghoul_that_dies_and_rises) {
+    Playing p;
+    Conversation& talk = p.talk;
+    std::vector<game::WorldSnapshot> seen;
+    for (uint64_t t = 1; t <= 2 * GHOUL_CYCLE; ++t) seen.push_back(snapshot_of(tick(talk)));
+    const auto at = [&](uint64_t t) -> const game::WorldSnapshot& { return seen.at(t - 1); };
+
+    const game::CharacterSnapshot& bree = at(1).characters.at("bob:bree");
+    EXPECT_TRUE(bree.seated);
+    EXPECT_EQ(bree.class_, "Rogue");
+    EXPECT_EQ(at(1).npcs.size(), 2u);
+
+    // The patrols move every tick and face the way they go.
+    for (const uint32_t id : {1u, 2u}) {
+        const game::MobSnapshot& a = at(10).mobs.at(id);
+        const game::MobSnapshot& b = at(11).mobs.at(id);
+        ASSERT_NE(a.position, b.position) << id;
+        EXPECT_NEAR(b.facing, std::atan2(b.position.x - a.position.x, b.position.y - a.position.y), 1e-5f)
+            << id;
+    }
+    EXPECT_EQ(at(10).mobs.at(3).position, at(11).mobs.at(3).position) << "the orc stands";
+
+    // The ghoul dies into a corpse where it stood, in the same snapshot, and rises with the next cycle.
+    EXPECT_TRUE(at(GHOUL_DIES_AT - 1).mobs.contains(GHOUL_ID));
+    EXPECT_FALSE(at(GHOUL_DIES_AT).mobs.contains(GHOUL_ID));
+    ASSERT_TRUE(at(GHOUL_DIES_AT).corpses.contains(FIRST_GHOUL_CORPSE));
+    EXPECT_EQ(at(GHOUL_DIES_AT).corpses.at(FIRST_GHOUL_CORPSE).position,
+              at(GHOUL_DIES_AT - 1).mobs.at(GHOUL_ID).position);
+    EXPECT_TRUE(at(GHOUL_CYCLE).mobs.contains(GHOUL_ID));
+    EXPECT_FALSE(at(GHOUL_CYCLE).corpses.contains(FIRST_GHOUL_CORPSE));
+    EXPECT_TRUE(at(GHOUL_CYCLE + GHOUL_DIES_AT).corpses.contains(FIRST_GHOUL_CORPSE + 1)) << "a new corpse";
+
+    // Everyone stands on land and off the props.
+    for (const game::WorldSnapshot& w : seen) {
+        std::vector<game::Vec2> spots;
+        for (const auto& [key, c] : w.characters) spots.push_back(c.position);
+        for (const auto& [id, m] : w.mobs) spots.push_back(m.position);
+        for (const auto& [id, n] : w.npcs) spots.push_back(n.position);
+        for (const auto& [id, c] : w.corpses) spots.push_back(c.position);
+        for (const game::Vec2 spot : spots) {
+            const auto tx = static_cast<int32_t>(spot.x);
+            const auto ty = static_cast<int32_t>(spot.y);
+            EXPECT_NE(game::tile_kind(tx, ty), game::TileKind::Water) << spot.x << "," << spot.y;
+            EXPECT_FALSE(game::prop_at(tx, ty)) << spot.x << "," << spot.y;
+        }
+    }
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/scene/scene_spawner.h"
+#include "world/actor_components.h"
+#include "world/character_components.h"
 #include "world/game_entity.h"
+#include "world/sync_entities.h"
 
 namespace client {
 
@@ -30,12 +33,14 @@ void despawn_if(engine::Commands& commands, std::optional<engine::Entity>& entit
         commands.entity(*e).despawn();
 }
 
+// A hero standing idle in the given equipment, which the gear systems put on it.
 engine::Entity spawn_hero(engine::Commands& commands, const WorldAssets& assets,
-                          const std::string& class_name) {
+                          const std::string& class_name, const game::EquipmentMap& equipment) {
     const HeroAssets hero = assets.hero_for(class_name);
     return commands
         .spawn(PaperdollEntity{}, GameEntity{}, engine::SceneRoot{hero.scene},
-               engine::Transform::from_translation(PAPERDOLL_ORIGIN))
+               engine::Transform::from_translation(PAPERDOLL_ORIGIN), hero_clips(hero), AnimCtl{}, Moving{},
+               GearAttach{}, PreviewEquipment{equipment})
         .id();
 }
 
@@ -119,7 +124,7 @@ void paperdoll_stage_system(engine::Commands& commands, engine::Res<HudFlags> hu
     const std::string wanted = me != world->snapshot.characters.end() ? me->second.class_ : "Warrior";
     if (!stage.get().hero || stage.get().class_ != wanted) {
         despawn_if(commands, stage->hero);
-        stage->hero = spawn_hero(commands, **assets, wanted);
+        stage->hero = spawn_hero(commands, **assets, wanted, player->equipment);
         stage->class_ = wanted;
         stage->equipment = player->equipment;
     }
@@ -133,8 +138,13 @@ void paperdoll_stage_system(engine::Commands& commands, engine::Res<HudFlags> hu
     }
 }
 
-void paperdoll_equip_system(engine::Res<PlayerData> player, engine::ResMut<PaperdollStage> stage) {
+void paperdoll_equip_system(engine::Res<PlayerData> player, engine::ResMut<PaperdollStage> stage,
+                            engine::Query<PreviewEquipment&> heroes) {
     if (!stage.get().hero || stage.get().equipment == player->equipment) return;
+    // A hero spawned this frame has no components yet: tried again next frame.
+    PreviewEquipment* worn = heroes.get(*stage.get().hero);
+    if (!worn) return;
+    worn->equipment = player->equipment;
     stage->equipment = player->equipment;
 }
 

@@ -22,6 +22,7 @@
 #include "state/session.h"
 #include "ui/hud/hud_flags.h"
 #include "ui/hud/player_window.h"
+#include "world/character_components.h"
 #include "world/world_assets.h"
 
 namespace client {
@@ -78,7 +79,8 @@ void paperdoll_stage_system(engine::Commands& commands, engine::Res<HudFlags> hu
                             engine::Query<engine::Transform&, engine::With<PaperdollEntity>> movable);
 
 // Every frame: the hero is dressed again only when the player's equipment differs from what it wears.
-void paperdoll_equip_system(engine::Res<PlayerData> player, engine::ResMut<PaperdollStage> stage);
+void paperdoll_equip_system(engine::Res<PlayerData> player, engine::ResMut<PaperdollStage> stage,
+                            engine::Query<PreviewEquipment&> heroes);
 
 // Every frame while the stage stands: the Player window's image node shows the stage's render.
 void paperdoll_image_system(

@@ -8,6 +8,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/scene/scene_spawner.h"
+#include "world/actor_components.h"
+#include "world/character_components.h"
 #include "world/game_entity.h"
 
 namespace client {
@@ -108,6 +110,31 @@ TEST(Paperdoll, the_hero_follows_the_local_characters_class) {
     doll.world().resource_mut<HudFlags>().player_open = true;
     doll.frames(3);
     EXPECT_EQ(doll.stage_entities(), 3u);
+}
+
+TEST(Paperdoll, the_hero_stands_idle_in_the_players_equipment) {
+    Doll doll;
+    const Entity hero = *doll.hero();
+    const auto& assets = doll.world().resource<WorldAssets>();
+    const auto* clips = doll.world().get<AnimClips>(hero);
+    ASSERT_TRUE(clips);
+    EXPECT_EQ(clips->slots[ANIM_IDLE], assets.hero_for("Warrior").clips[ANIM_IDLE]);
+    EXPECT_TRUE(doll.world().get<AnimCtl>(hero) && doll.world().get<Moving>(hero) &&
+                doll.world().get<GearAttach>(hero));
+    const auto worn = [&] {
+        const auto* preview = doll.world().get<PreviewEquipment>(hero);
+        return preview ? preview->equipment : game::EquipmentMap{{"missing", "missing"}};
+    };
+    EXPECT_TRUE(worn().empty());
+
+    // Equipping while the window is open dresses the hero within a frame of the new player data.
+    PlayerData& player = doll.world().resource_mut<PlayerData>();
+    player.equipment = {{"MainHand", "Sword_04"}, {"Head", "Plate_Head_04"}};
+    player.dirty = true;
+    doll.frame();
+    EXPECT_EQ(worn(), player.equipment);
+    EXPECT_EQ(doll.world().resource<PaperdollStage>().equipment, player.equipment);
+    EXPECT_EQ(*doll.hero(), hero) << "the same hero, dressed anew";
 }
 
 TEST(Paperdoll, dragging_turns_raises_and_stops_at_the_limits) {

@@ -4,7 +4,6 @@
 
 #include "common/hud_app.h"
 #include "ui/hud/ui_hover.h"
-#include "world/entity_id.h"
 #include "world/game_entity.h"
 
 namespace client {
@@ -18,11 +17,12 @@ using testing::HudApp;
 struct WindowHud : HudApp {
     WindowHud() {
         enter_snapshot([](game::WorldSnapshot& s) {
+            s.characters["ann:hero"].position = {162.5f, 502.5f};
             s.npcs["smith"] = game::NpcSnapshot{"smith", "Smith", 1, {160, 500}, 0, true};
             s.corpses[7] = game::CorpseSnapshot{7, game::MobKind::Goblin, "Goblin", {162, 502}, "", {}, 0};
             s.houses = {{160, 500, game::HouseKind::House, game::HouseFacing::South, "ann", "ann"}};
         });
-        world().spawn(EntityId{EntityId::Player{"ann:hero"}}, RenderTarget{{162.5f, 0, 502.5f}});
+        frames(2);  // the local actor stands
     }
     void want(WindowKind kind) {
         HudFlags& f = world().resource_mut<HudFlags>();

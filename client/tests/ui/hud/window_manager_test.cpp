@@ -20,23 +20,25 @@ constexpr glm::vec2 CHEST = TRADE_CHEST_POINT;
 
 // The client in the world with the local player's actor, the smith, a corpse and an own house about.
 struct Managed : testing::HudApp {
-    Entity me;
-
     Managed() {
         enter_snapshot([](game::WorldSnapshot& s) {
+            s.characters["ann:hero"].position = {CHEST.x, CHEST.y};
             s.npcs["smith"] = game::NpcSnapshot{"smith", "Smith", 1, {CHEST.x, CHEST.y}, 0, true};
-            s.corpses[7] =
-                game::CorpseSnapshot{7, game::MobKind::Goblin, "Goblin", {CHEST.x, CHEST.y}, "", {}, 0};
+            s.corpses[7] = game::CorpseSnapshot{7, game::MobKind::Goblin, "Goblin", {CHEST.x, CHEST.y}, "", {}, 0};
             s.houses = {{162, 502, game::HouseKind::House, game::HouseFacing::South, "ann", "ann"}};
             s.chest = game::ChestSnapshot{{}, slots_of({{"Bread", 4}}, 15), 100};
         });
-        me = world().spawn(EntityId{EntityId::Player{"ann:hero"}}, RenderTarget{{CHEST.x, 0, CHEST.y}});
-        frame();
+        frames(2);  // the local actor stands
     }
     HudFlags& flags() { return world().resource_mut<HudFlags>(); }
     game::WorldSnapshot& snapshot() { return world().resource_mut<WorldState>().snapshot; }
+    // The server moves the local character; its actor follows.
     void stand_at(glm::vec2 at) {
-        if (auto* target = world().get_mut<RenderTarget>(me)) target->position = {at.x, 0, at.y};
+        new_snapshot([&](game::WorldSnapshot& s) { s.characters["ann:hero"].position = {at.x, at.y}; });
+    }
+    // The local character leaves the snapshot; its actor goes.
+    void leave() {
+        new_snapshot([](game::WorldSnapshot& s) { s.characters.erase("ann:hero"); });
     }
     // A new snapshot as the dispatcher applies it.
     void new_snapshot(const std::function<void(game::WorldSnapshot&)>& change) {
@@ -78,7 +80,7 @@ TEST(WindowManager, containers_close_when_the_player_walks_away_or_they_go) {
         bool want_open;
     };
     using K = WindowKind;
-    const auto gone = [](Managed& m) { m.world().despawn(m.me); };
+    const auto gone = [](Managed& m) { m.leave(); };
     const Row rows[] = {
         {"vendor at exactly 10", [](Managed& m) { m.stand_at(CHEST + glm::vec2(10, 0)); }, K::Vendor, true},
         {"vendor at 10.5", [](Managed& m) { m.stand_at(CHEST + glm::vec2(0, 10.5f)); }, K::Vendor, false},
@@ -124,7 +126,7 @@ TEST(WindowManager, containers_close_when_the_player_walks_away_or_they_go) {
         m.flags().house_chest = std::pair(162, 502);
         m.frame();
         row.setup(m);
-        m.frame();
+        m.frames(2);
         EXPECT_EQ(open_in(m.world().resource<HudFlags>(), row.kind), row.want_open);
         m.frame();
         EXPECT_EQ(m.window(row.kind).has_value(), row.want_open) << "the window follows its flag";
@@ -269,7 +271,7 @@ TEST(WindowManager, content_is_rebuilt_exactly_on_its_triggers) {
     // The local character leaving the snapshot changes the vitals; coming back too.
     m.snapshot().characters.erase("ann:hero");
     EXPECT_EQ(watch.after_frame(), Kinds{WindowKind::Player});
-    m.enter_snapshot();
+    m.enter_snapshot([](game::WorldSnapshot& s) { s.characters["ann:hero"].position = {CHEST.x, CHEST.y}; });
     EXPECT_EQ(watch.after_frame(), Kinds{WindowKind::Player});
 }
 
