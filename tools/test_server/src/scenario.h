@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "goods.h"
 #include "proto/client_message.h"
 #include "proto/server_message.h"
 
@@ -66,6 +67,7 @@ struct Conversation {
     game::Vec2 position = TOWN;  // of the selected character, moved on each tick while it walks
     game::Vec2 direction;        // the last Move asked for: unit length or zero
     float facing = 0.0f;
+    Goods goods;  // from the moment the character entered
 };
 
 // The account list as an administrator sees it, in name order.

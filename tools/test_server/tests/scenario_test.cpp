@@ -260,8 +260,9 @@ TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
     EXPECT_TRUE(p.say(ClientMessage::OpenVendor{"nobody"}).empty());
 
     const auto loot = p.say(ClientMessage::LootCorpse{7});
-    ASSERT_EQ(loot.size(), 1u);
+    ASSERT_EQ(loot.size(), 2u) << "the loot, and the purse with its coins";
     EXPECT_EQ(the<ServerMessage::CorpseLoot>(loot[0]).coins, 40);
+    EXPECT_EQ(the<ServerMessage::PlayerData>(loot[1]).coins, 12345 + 40);
     EXPECT_TRUE(as<ServerMessage::CorpseLootFail>(p.say(ClientMessage::LootCorpse{8}).at(0)));
 
     const auto chest = p.say(ClientMessage::OpenHouseChest{150, 490});
