@@ -39,7 +39,7 @@ struct ActorIndex {
 
 // Every entity with an EntityId, RenderTarget, YawTarget and transform: the actors. The shared chest has
 // no YawTarget, so it is none.
-using ActorQuery = engine::Query<engine::Entity, const EntityId&, RenderTarget&, YawTarget&,
+using SyncedActors = engine::Query<engine::Entity, const EntityId&, RenderTarget&, YawTarget&,
                                  const engine::Transform&, Moving*, Seated*>;
 
 // Does nothing until the world's assets exist and a snapshot has arrived. A position or facing that is
@@ -47,6 +47,6 @@ using ActorQuery = engine::Query<engine::Entity, const EntityId&, RenderTarget&,
 // until a good one comes).
 void sync_entities(engine::Commands& commands, engine::Res<WorldState> world, engine::Res<Session> session,
                    std::optional<engine::Res<WorldAssets>> assets, engine::Res<engine::Time> time,
-                   engine::Local<ActorIndex> index, ActorQuery actors);
+                   engine::Local<ActorIndex> index, SyncedActors actors);
 
 }  // namespace client

@@ -9,13 +9,14 @@ namespace client {
 
 namespace {
 
-std::optional<int32_t> parse_i32(std::string_view text) {
-    // from_chars reads a minus but no plus.
+// A whole decimal text with an optional sign; from_chars reads a minus (for signed types) but no plus.
+template <class Int>
+std::optional<Int> parse_decimal(std::string_view text) {
     if (text.starts_with('+')) {
         text.remove_prefix(1);
         if (text.starts_with('-')) return std::nullopt;
     }
-    int32_t value = 0;
+    Int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
@@ -40,10 +41,15 @@ std::optional<CurrentTarget> target_of(const EntityId& id) {
 std::optional<Tile> parse_node_id(std::string_view text) {
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
-    const std::optional<int32_t> tx = parse_i32(text.substr(0, comma));
-    const std::optional<int32_t> ty = parse_i32(text.substr(comma + 1));
+    const std::optional<int32_t> tx = parse_decimal<int32_t>(text.substr(0, comma));
+    const std::optional<int32_t> ty = parse_decimal<int32_t>(text.substr(comma + 1));
     if (!tx || !ty) return std::nullopt;
     return Tile{*tx, *ty};
+}
+
+std::optional<uint32_t> parse_actor_number(std::string_view text) {
+    if (text.starts_with('-')) return std::nullopt;
+    return parse_decimal<uint32_t>(text);
 }
 
 }  // namespace client

@@ -1,6 +1,7 @@
 #pragma once
 // The id texts of targets: what a selected actor or resource node is called in CurrentTarget and SetTarget,
 // and the resource node's tile read back from its text.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -15,5 +16,9 @@ std::optional<CurrentTarget> target_of(const EntityId& id);
 // The tile of a resource node's id text "tx,ty": two signed 32-bit decimal numbers, each an optional sign
 // and digits, around the first comma. Anything else (an overflow, a second comma, a space) gives nothing.
 std::optional<Tile> parse_node_id(std::string_view text);
+
+// The number of a mob's or corpse's id text: an unsigned 32-bit decimal, digits with an optional leading
+// plus sign.
+std::optional<uint32_t> parse_actor_number(std::string_view text);
 
 }  // namespace client
