@@ -107,15 +107,16 @@ void spawn_fx(engine::Commands& commands, engine::MessageReader<FxEvent> events,
                            material.base_color = swing_colour(SWING_ALPHA);
                            material.alpha_mode = engine::AlphaMode::Blend;
                            material.unlit = true;
-                           engine::Transform transform =
-                               engine::Transform::from_translation(above_ground(a.attacker_pos, SWING_HEIGHT));
+                           engine::Transform transform = engine::Transform::from_translation(
+                               above_ground(a.attacker_pos, SWING_HEIGHT));
                            transform.rotation = turn(yaw);
                            commands.spawn(GameEntity{}, SwordSwing{SWING_SECONDS, yaw},
                                           engine::Mesh3d{(*swing_mesh)->handle},
                                           engine::MeshMaterial3d{materials->add(material)}, transform);
                            if (a.damage > 0)
                                spawn_number(commands, fmt::format("{}", a.damage), DAMAGE_FONT_SIZE,
-                                            engine::ui::Color{1.0f, 1.0f, 1.0f, 1.0f}, above_ground(a.target_pos, NUMBER_HEIGHT));
+                                            engine::ui::Color{1.0f, 1.0f, 1.0f, 1.0f},
+                                            above_ground(a.target_pos, NUMBER_HEIGHT));
                        },
                        [&](const FxEvent::Heal& h) {
                            spawn_number(commands, fmt::format("+{}", h.amount), GAIN_FONT_SIZE,
@@ -124,7 +125,8 @@ void spawn_fx(engine::Commands& commands, engine::MessageReader<FxEvent> events,
                        },
                        [&](const FxEvent::Xp& x) {
                            spawn_number(commands, fmt::format("+{} XP", x.amount), GAIN_FONT_SIZE,
-                                        engine::ui::Color{0.8f, 0.3f, 1.0f, 1.0f}, above_ground(x.target_pos, XP_HEIGHT));
+                                        engine::ui::Color{0.8f, 0.3f, 1.0f, 1.0f},
+                                        above_ground(x.target_pos, XP_HEIGHT));
                        },
                    },
                    event.value);

@@ -26,7 +26,7 @@ namespace client {
 inline constexpr float SWING_SECONDS = 0.3f;
 inline constexpr float SWING_ALPHA = 0.55f;
 inline constexpr float NUMBER_SECONDS = 1.0f;
-inline constexpr float NUMBER_RISE = 1.2f;        // units over a number's life
+inline constexpr float NUMBER_RISE = 1.2f;             // units over a number's life
 inline constexpr float NUMBER_OFF_SCREEN = -10000.0f;  // left offset of a number that cannot be projected
 
 // The swing arc's mesh, built once at start-up and shared by every swing.
@@ -60,8 +60,7 @@ void spawn_fx(engine::Commands& commands, engine::MessageReader<FxEvent> events,
               engine::ResMut<engine::Assets<engine::StandardMaterial>> materials);
 
 using Swings = engine::Query<engine::Entity, SwordSwing&, engine::Transform&, const engine::MeshMaterial3d&>;
-using FloatingNumbers =
-    engine::Query<engine::Entity, FloatingNumber&, engine::ui::Node&, engine::ui::Text&>;
+using FloatingNumbers = engine::Query<engine::Entity, FloatingNumber&, engine::ui::Node&, engine::ui::Text&>;
 
 // Every frame in the world: turns and fades the swings, raises and fades the numbers, removes the spent.
 void update_fx(engine::Commands& commands, engine::Res<engine::Time> time, Swings swings,

@@ -55,7 +55,10 @@ void offer_nodes(Nearest& nearest, glm::vec2 player, const DepletedNodes& deplet
                 continue;
             const glm::vec2 centre(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f);
             nearest.offer(
-                glm::vec3(centre.x, NODE_ANCHOR_Y, centre.y), [&] { return EntityId{EntityId::Node{tx, ty}}; },
+                glm::vec3(centre.x, NODE_ANCHOR_Y, centre.y),
+                [&] {
+                    return EntityId{EntityId::Node{tx, ty}};
+                },
                 centre);
         }
     }
@@ -69,12 +72,13 @@ void select_house(engine::ResMut<SelectedHouse>& selected, std::optional<Tile> t
 }  // namespace
 
 void pick_system(engine::Res<engine::ButtonInput<engine::MouseButton>> buttons,
-                 engine::Res<engine::CursorState> cursor, std::optional<engine::Res<engine::ui::UiContext>> ui,
-                 GameCameras cameras, ActorQuery actors, engine::Res<Session> session,
-                 engine::Res<DepletedNodes> depleted, engine::Res<WorldState> world,
-                 engine::Res<PlacingDeed> placing, engine::Res<UiHovered> hovered,
-                 engine::ResMut<PickResult> pick, engine::ResMut<CurrentTarget> target,
-                 engine::ResMut<SelectedHouse> selected_house, engine::ResMut<NetClient> net) {
+                 engine::Res<engine::CursorState> cursor,
+                 std::optional<engine::Res<engine::ui::UiContext>> ui, GameCameras cameras, ActorQuery actors,
+                 engine::Res<Session> session, engine::Res<DepletedNodes> depleted,
+                 engine::Res<WorldState> world, engine::Res<PlacingDeed> placing,
+                 engine::Res<UiHovered> hovered, engine::ResMut<PickResult> pick,
+                 engine::ResMut<CurrentTarget> target, engine::ResMut<SelectedHouse> selected_house,
+                 engine::ResMut<NetClient> net) {
     // 1. This frame's result starts empty.
     if (pick.get().hit || pick.get().missed) *pick = PickResult{};
 
@@ -91,7 +95,8 @@ void pick_system(engine::Res<engine::ButtonInput<engine::MouseButton>> buttons,
     Nearest nearest{*view, *at, std::nullopt};
     for (const auto& [id, actor] : actors) {
         const glm::vec3 p = actor.position;
-        nearest.offer(glm::vec3(p.x, ACTOR_ANCHOR_Y, p.z), [&] { return id; }, glm::vec2(p.x, p.z));
+        nearest.offer(
+            glm::vec3(p.x, ACTOR_ANCHOR_Y, p.z), [&] { return id; }, glm::vec2(p.x, p.z));
     }
     // 6. Resource nodes around the local player; at equal distance an actor keeps its place.
     if (const std::optional<LocalPosition> local = local_pos(*session, actors))

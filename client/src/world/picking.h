@@ -35,11 +35,12 @@ inline constexpr int32_t NODE_REACH = 26;
 // player, mob, NPC, corpse or node makes it the target and tells the server (a right click on a mob asks
 // for an attack too); a house is selected for the house panel; a miss clears that selection.
 void pick_system(engine::Res<engine::ButtonInput<engine::MouseButton>> buttons,
-                 engine::Res<engine::CursorState> cursor, std::optional<engine::Res<engine::ui::UiContext>> ui,
-                 GameCameras cameras, ActorQuery actors, engine::Res<Session> session,
-                 engine::Res<DepletedNodes> depleted, engine::Res<WorldState> world,
-                 engine::Res<PlacingDeed> placing, engine::Res<UiHovered> hovered,
-                 engine::ResMut<PickResult> pick, engine::ResMut<CurrentTarget> target,
-                 engine::ResMut<SelectedHouse> selected_house, engine::ResMut<NetClient> net);
+                 engine::Res<engine::CursorState> cursor,
+                 std::optional<engine::Res<engine::ui::UiContext>> ui, GameCameras cameras, ActorQuery actors,
+                 engine::Res<Session> session, engine::Res<DepletedNodes> depleted,
+                 engine::Res<WorldState> world, engine::Res<PlacingDeed> placing,
+                 engine::Res<UiHovered> hovered, engine::ResMut<PickResult> pick,
+                 engine::ResMut<CurrentTarget> target, engine::ResMut<SelectedHouse> selected_house,
+                 engine::ResMut<NetClient> net);
 
 }  // namespace client

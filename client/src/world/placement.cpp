@@ -22,9 +22,9 @@ constexpr float GHOST_LIFT = 0.15f;  // above the ground at the footprint's cent
 constexpr float SLAB_THICKNESS = 0.08f;
 constexpr glm::vec3 DOOR_SIZE{0.55f, 0.14f, 0.55f};
 constexpr float DOOR_HEIGHT = 0.11f;
-constexpr float DOOR_INSET = 0.35f;      // from the door edge of the slab
-constexpr float TAVERN_DOOR_X = 1.5f;    // the tavern's door sits off its centre line
-constexpr float HINT_MARGIN = 14.0f;     // from the left and bottom of the screen
+constexpr float DOOR_INSET = 0.35f;    // from the door edge of the slab
+constexpr float TAVERN_DOOR_X = 1.5f;  // the tavern's door sits off its centre line
+constexpr float HINT_MARGIN = 14.0f;   // from the left and bottom of the screen
 constexpr float HINT_FONT_SIZE = 15.0f;
 
 // Rounded half away from zero into the 32-bit range; not a number gives 0.
@@ -108,7 +108,8 @@ bool ghost_placeable(const game::Footprint& fp, const std::optional<LocalPositio
            game::house_spot_valid(fp, houses);
 }
 
-void placement_system(engine::Commands& commands, engine::Res<engine::ButtonInput<engine::MouseButton>> buttons,
+void placement_system(engine::Commands& commands,
+                      engine::Res<engine::ButtonInput<engine::MouseButton>> buttons,
                       engine::Res<engine::ButtonInput<engine::KeyCode>> keys,
                       engine::Res<engine::CursorState> cursor,
                       std::optional<engine::Res<engine::ui::UiContext>> ui, GameCameras cameras,
@@ -121,7 +122,8 @@ void placement_system(engine::Commands& commands, engine::Res<engine::ButtonInpu
     // 1. The right click that used the deed does not cancel what it started.
     if (placing->just_started) {
         placing->just_started = false;
-    } else if (keys->just_pressed(engine::KeyCode::Escape) || buttons->just_pressed(engine::MouseButton::Right)) {
+    } else if (keys->just_pressed(engine::KeyCode::Escape) ||
+               buttons->just_pressed(engine::MouseButton::Right)) {
         end_placement(commands, *placing);
         return;
     }
@@ -171,7 +173,8 @@ void placement_system(engine::Commands& commands, engine::Res<engine::ButtonInpu
 
     // 9. A left click asks for the house, whatever the colour; the server decides.
     if (buttons->just_pressed(engine::MouseButton::Left) && !hovered->value) {
-        const game::HouseFacing facing = placing->rotated ? game::HouseFacing::East : game::HouseFacing::South;
+        const game::HouseFacing facing =
+            placing->rotated ? game::HouseFacing::East : game::HouseFacing::South;
         net->send(game::ClientMessage::PlaceHouse{fp.x, fp.y, placing->kind, facing});
         end_placement(commands, *placing);
     }

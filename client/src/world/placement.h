@@ -59,7 +59,8 @@ using GhostSlabs = engine::Query<engine::Transform&, engine::MeshMaterial3d&, co
 using GhostDoors = engine::Query<engine::MeshMaterial3d&, engine::With<HouseGhostDoor>>;
 
 // Every frame in the world while a placement is active and the asset catalogue exists.
-void placement_system(engine::Commands& commands, engine::Res<engine::ButtonInput<engine::MouseButton>> buttons,
+void placement_system(engine::Commands& commands,
+                      engine::Res<engine::ButtonInput<engine::MouseButton>> buttons,
                       engine::Res<engine::ButtonInput<engine::KeyCode>> keys,
                       engine::Res<engine::CursorState> cursor,
                       std::optional<engine::Res<engine::ui::UiContext>> ui, GameCameras cameras,

@@ -2,7 +2,8 @@
 
 namespace client {
 
-std::optional<glm::vec2> cursor_in_window(const engine::CursorState& cursor, const engine::ui::UiContext& ui) {
+std::optional<glm::vec2> cursor_in_window(const engine::CursorState& cursor,
+                                          const engine::ui::UiContext& ui) {
     if (!cursor.physical || !(ui.scale_factor > 0.0f)) return std::nullopt;
     const glm::vec2 at = *cursor.physical;
     const glm::vec2 size = ui.viewport * ui.scale_factor;

@@ -15,7 +15,8 @@
 
 namespace client {
 
-using GameCameras = engine::Query<const engine::Camera&, const engine::GlobalTransform&, engine::With<GameCamera>>;
+using GameCameras =
+    engine::Query<const engine::Camera&, const engine::GlobalTransform&, engine::With<GameCamera>>;
 
 // The cursor in logical pixels; nothing without a cursor or with one outside the window (0 <= x < width and
 // 0 <= y < height in physical pixels).

@@ -40,7 +40,7 @@ struct ActorIndex {
 // Every entity with an EntityId, RenderTarget, YawTarget and transform: the actors. The shared chest has
 // no YawTarget, so it is none.
 using SyncedActors = engine::Query<engine::Entity, const EntityId&, RenderTarget&, YawTarget&,
-                                 const engine::Transform&, Moving*, Seated*>;
+                                   const engine::Transform&, Moving*, Seated*>;
 
 // Does nothing until the world's assets exist and a snapshot has arrived. A position or facing that is
 // not a finite number keeps the actor's last good target (an actor first seen with such a position waits

@@ -30,7 +30,8 @@ std::optional<CurrentTarget> target_of(const EntityId& id) {
         return CurrentTarget{TargetType::Player, player->key};
     if (const auto* mob = std::get_if<EntityId::Mob>(&id.value))
         return CurrentTarget{TargetType::Mob, std::to_string(mob->id)};
-    if (const auto* npc = std::get_if<EntityId::Npc>(&id.value)) return CurrentTarget{TargetType::Npc, npc->id};
+    if (const auto* npc = std::get_if<EntityId::Npc>(&id.value))
+        return CurrentTarget{TargetType::Npc, npc->id};
     if (const auto* node = std::get_if<EntityId::Node>(&id.value))
         return CurrentTarget{TargetType::Node, fmt::format("{},{}", node->tx, node->ty)};
     if (const auto* corpse = std::get_if<EntityId::Corpse>(&id.value))

@@ -18,7 +18,8 @@ namespace {
 const glm::vec3 UP{0.0f, 1.0f, 0.0f};
 
 glm::vec3 on_circle(float radius, int k) {
-    const float a = static_cast<float>(k) / static_cast<float>(RING_SEGMENTS) * 2.0f * std::numbers::pi_v<float>;
+    const float a =
+        static_cast<float>(k) / static_cast<float>(RING_SEGMENTS) * 2.0f * std::numbers::pi_v<float>;
     return {radius * std::cos(a), 0.0f, radius * std::sin(a)};
 }
 
@@ -65,8 +66,9 @@ std::optional<glm::vec2> target_ground(const CurrentTarget& target, const Deplet
         case TargetType::Corpse: {
             const std::optional<uint32_t> number = parse_actor_number(target.target_id);
             if (!number) return std::nullopt;
-            return target.target_type == TargetType::Mob ? actor_ground(actors, EntityId{EntityId::Mob{*number}})
-                                                         : actor_ground(actors, EntityId{EntityId::Corpse{*number}});
+            return target.target_type == TargetType::Mob
+                       ? actor_ground(actors, EntityId{EntityId::Mob{*number}})
+                       : actor_ground(actors, EntityId{EntityId::Corpse{*number}});
         }
         default:
             return std::nullopt;
@@ -94,7 +96,8 @@ engine::Mesh ring_band_mesh() {
     }
     mesh.normals.assign(mesh.positions.size(), UP);
     std::vector<uint32_t> indices;
-    for (uint32_t i = 0; i < 2 * RING_SEGMENTS; i += 2) indices.insert(indices.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
+    for (uint32_t i = 0; i < 2 * RING_SEGMENTS; i += 2)
+        indices.insert(indices.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
     mesh.indices = std::move(indices);
     return mesh;
 }
@@ -134,10 +137,11 @@ void spawn_target_ring(engine::Commands& commands, engine::ResMut<engine::Assets
     commands.insert_resource(mats);
 }
 
-void update_target_ring(engine::ResMut<CurrentTarget> target, engine::Res<DepletedNodes> depleted, ActorQuery actors,
-                        std::optional<engine::Res<RingMats>> mats,
-                        engine::ResMut<engine::Assets<engine::StandardMaterial>> materials,
-                        engine::Query<engine::Transform&, engine::Visibility&, engine::With<TargetRing>> rings) {
+void update_target_ring(
+    engine::ResMut<CurrentTarget> target, engine::Res<DepletedNodes> depleted, ActorQuery actors,
+    std::optional<engine::Res<RingMats>> mats,
+    engine::ResMut<engine::Assets<engine::StandardMaterial>> materials,
+    engine::Query<engine::Transform&, engine::Visibility&, engine::With<TargetRing>> rings) {
     auto ring = rings.get_single();
     if (!ring) return;
     auto& [transform, visibility] = *ring;

@@ -50,9 +50,10 @@ void spawn_target_ring(engine::Commands& commands, engine::ResMut<engine::Assets
                        engine::ResMut<engine::Assets<engine::StandardMaterial>> materials);
 
 // Every frame in the world: shows the ring at the target's ground position in its colour, or hides it.
-void update_target_ring(engine::ResMut<CurrentTarget> target, engine::Res<DepletedNodes> depleted, ActorQuery actors,
-                        std::optional<engine::Res<RingMats>> mats,
-                        engine::ResMut<engine::Assets<engine::StandardMaterial>> materials,
-                        engine::Query<engine::Transform&, engine::Visibility&, engine::With<TargetRing>> rings);
+void update_target_ring(
+    engine::ResMut<CurrentTarget> target, engine::Res<DepletedNodes> depleted, ActorQuery actors,
+    std::optional<engine::Res<RingMats>> mats,
+    engine::ResMut<engine::Assets<engine::StandardMaterial>> materials,
+    engine::Query<engine::Transform&, engine::Visibility&, engine::With<TargetRing>> rings);
 
 }  // namespace client

@@ -58,9 +58,10 @@ void world_plugin(engine::App& app) {
         engine::system<merge_props>().run_if(in_game), engine::system<rebake_house_paths>().run_if(in_game));
     // A click reaches the world only when the HUD's hover test let it through; the HUD's input handler
     // reads the pick, and placement comes after it, so Escape during a placement is the placement's.
-    app.add_systems(engine::Schedule::Update,
-                    engine::system<pick_system>().after(ui_hover_system).before(hud_input_system).run_if(in_game),
-                    engine::system<placement_system>().after(hud_input_system).run_if(in_game));
+    app.add_systems(
+        engine::Schedule::Update,
+        engine::system<pick_system>().after(ui_hover_system).before(hud_input_system).run_if(in_game),
+        engine::system<placement_system>().after(hud_input_system).run_if(in_game));
 }
 
 }  // namespace client

@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+#include "items/house_rules.h"
+#include "map/house_plots.h"
 #include "map/island_map.h"
 #include "proto/overloaded.h"
 
@@ -86,6 +88,19 @@ void attack_target(Conversation& talk, std::vector<ServerMessage>& out) {
     const std::string me = character_key(talk.account, talk.character);
     out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, talk.target_id,
                                         ATTACK_DAMAGE, "sword_04", talk.position, mob->second.position});
+}
+
+// A house goes up where the map's placement rule allows it beside the standing houses; any deed will do.
+void place_house(Conversation& talk, const ClientMessage::PlaceHouse& m, std::vector<ServerMessage>& out) {
+    const game::WorldSnapshot w = world_snapshot(talk, false);
+    std::vector<game::Footprint> standing;
+    for (const game::HouseSnapshot& h : w.houses)
+        standing.push_back(game::house_footprint_of(h.kind, h.facing, h.tx, h.ty));
+    if (!game::house_spot_valid(game::house_footprint_of(m.kind, m.facing, m.tx, m.ty), standing)) {
+        out.push_back(ServerMessage::PlaceHouseFail{"You cannot build there"});
+        return;
+    }
+    talk.built_houses.push_back({m.tx, m.ty, m.kind, m.facing, talk.account, talk.character});
 }
 
 float facing_towards(game::Vec2 from, game::Vec2 to) {
@@ -211,11 +226,12 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
                              me.key,    {stack("Bread", 1, 20, "Food")}, 40};
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
+    w.houses.insert(w.houses.end(), talk.built_houses.begin(), talk.built_houses.end());
     w.chest = game::ChestSnapshot{{162.5f, 502.5f}, inventory_with({stack("Bread", 5, 20, "Food")}, 30), 500};
     w.depleted_nodes = {{140, 480, 12.0f}};
     if (full) w.chat_log = {{"Guide", "Welcome to the island", unix_now() - 5}};
     w.full = full;
-    w.houses_rev = HOUSES_REV;
+    w.houses_rev = HOUSES_REV + talk.built_houses.size();
     w.chest_rev = CHEST_REV;
     return w;
 }
@@ -285,6 +301,7 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 talk.target_id.clear();
                 talk.mob_health.clear();
                 talk.gathering.reset();
+                talk.built_houses.clear();
                 out.push_back(ServerMessage::SelectCharacterOk{});
                 out.push_back(player_data());
                 out.push_back(ServerMessage::WorldState{world_snapshot(talk, true)});
@@ -366,6 +383,9 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
             },
             [&](const ClientMessage::AttackTarget&) {
                 if (!talk.character.empty()) attack_target(talk, out);
+            },
+            [&](const ClientMessage::PlaceHouse& m) {
+                if (!talk.character.empty()) place_house(talk, m, out);
             },
             [&](const ClientMessage::OpenVendor& m) {
                 if (talk.character.empty() || m.npc_id != SMITH) return;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "items/house_rules.h"
 #include "items/item_table.h"
+#include "map/house_plots.h"
 #include "map/island_map.h"
 
 namespace test_server {
@@ -250,6 +252,41 @@ TEST(Scenario, attacks_hurt_the_targeted_mob_only) {
     EXPECT_EQ(after.mobs.at(1).health, MOB_HEALTH);
     EXPECT_TRUE(p.say(ClientMessage::SetTarget{game::TargetType::Mob, "99", false}).empty());
     EXPECT_TRUE(p.say(ClientMessage::AttackTarget{}).empty()) << "no such mob";
+}
+
+TEST(Scenario, a_house_goes_up_only_where_the_placement_rule_allows) {
+    Playing p;
+    // The first spot west of the town where a small house may stand.
+    std::vector<game::Footprint> standing;
+    for (const game::HouseSnapshot& h : world_snapshot(p.talk, false).houses)
+        standing.push_back(game::house_footprint_of(h.kind, h.facing, h.tx, h.ty));
+    std::optional<game::Footprint> spot;
+    for (int32_t tx = 150; tx < 170 && !spot; ++tx)
+        for (int32_t ty = 490; ty < 510 && !spot; ++ty)
+            if (const auto fp =
+                    game::house_footprint_of(game::HouseKind::House, game::HouseFacing::East, tx, ty);
+                game::house_spot_valid(fp, standing))
+                spot = fp;
+    ASSERT_TRUE(spot);
+    const uint64_t rev = world_snapshot(p.talk, false).houses_rev;
+
+    const auto refused =
+        p.say(ClientMessage::PlaceHouse{0, 0, game::HouseKind::House, game::HouseFacing::South});
+    ASSERT_EQ(refused.size(), 1u) << "in the sea";
+    EXPECT_TRUE(as<ServerMessage::PlaceHouseFail>(refused[0]));
+
+    EXPECT_TRUE(
+        p.say(ClientMessage::PlaceHouse{spot->x, spot->y, game::HouseKind::House, game::HouseFacing::East})
+            .empty());
+    const game::WorldSnapshot after = world_snapshot(p.talk, false);
+    EXPECT_EQ(after.houses.back(), (game::HouseSnapshot{spot->x, spot->y, game::HouseKind::House,
+                                                        game::HouseFacing::East, "Ann", "Hero"}));
+    EXPECT_NE(after.houses_rev, rev) << "the client rebuilds its houses on a new revision";
+    EXPECT_EQ(
+        p.say(ClientMessage::PlaceHouse{spot->x, spot->y, game::HouseKind::House, game::HouseFacing::East})
+            .size(),
+        1u)
+        << "the same spot is taken now";
 }
 
 TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
