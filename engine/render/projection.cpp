@@ -25,16 +25,22 @@ ViewportCamera perspective_viewport_camera(const glm::mat4& world_from_camera, c
     return ViewportCamera{world_from_camera, projection_matrix(p, aspect), viewport_size};
 }
 
-std::optional<glm::vec2> world_to_viewport(const ViewportCamera& camera, glm::vec3 world_point) {
-    if (!has_area(camera.viewport_size)) return std::nullopt;
-    const glm::vec4 clip =
-        camera.clip_from_camera * glm::inverse(camera.world_from_camera) * glm::vec4(world_point, 1.0f);
+ViewportProjector::ViewportProjector(const ViewportCamera& camera)
+    : clip_from_world(camera.clip_from_camera * glm::inverse(camera.world_from_camera)),
+      viewport_size(camera.viewport_size) {}
+
+std::optional<glm::vec2> ViewportProjector::project(glm::vec3 world_point) const {
+    if (!has_area(viewport_size)) return std::nullopt;
+    const glm::vec4 clip = clip_from_world * glm::vec4(world_point, 1.0f);
     // Written so that NaN fails too; w <= 0 is at or behind the eye.
     if (!(clip.w > 0.0f)) return std::nullopt;
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
     if (!(ndc.z >= -1.0f && ndc.z <= 1.0f) || !finite(ndc)) return std::nullopt;
-    return glm::vec2((ndc.x + 1.0f) * 0.5f * camera.viewport_size.x,
-                     (1.0f - ndc.y) * 0.5f * camera.viewport_size.y);
+    return glm::vec2((ndc.x + 1.0f) * 0.5f * viewport_size.x, (1.0f - ndc.y) * 0.5f * viewport_size.y);
+}
+
+std::optional<glm::vec2> world_to_viewport(const ViewportCamera& camera, glm::vec3 world_point) {
+    return ViewportProjector(camera).project(world_point);
 }
 
 std::optional<Ray3d> viewport_to_world(const ViewportCamera& camera, glm::vec2 viewport_point) {

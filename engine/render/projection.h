@@ -30,6 +30,16 @@ ViewportCamera perspective_viewport_camera(const glm::mat4& world_from_camera, c
 // project (to coordinates outside it).
 std::optional<glm::vec2> world_to_viewport(const ViewportCamera& camera, glm::vec3 world_point);
 
+// A camera's world-to-viewport mapping worked out once, for projecting many points in one frame (world
+// labels): the same answers as world_to_viewport without inverting the camera's transform per point.
+struct ViewportProjector {
+    glm::mat4 clip_from_world{1.0f};
+    glm::vec2 viewport_size{0.0f};
+
+    explicit ViewportProjector(const ViewportCamera& camera);
+    std::optional<glm::vec2> project(glm::vec3 world_point) const;
+};
+
 // The ray from the near plane through a viewport point (logical pixels, top-left origin). None for an
 // empty viewport or a projection that cannot be inverted.
 std::optional<Ray3d> viewport_to_world(const ViewportCamera& camera, glm::vec2 viewport_point);

@@ -134,12 +134,12 @@ void set_children(UiTree& tree, NodeId id, const std::vector<NodeId>& children) 
     tree.structure_changed = true;
 }
 
+// Insets are left out: only the parent resolves them, when it places the node.
 static bool uses_percent(const Style& s) {
-    const Val vals[] = {s.width,         s.height,        s.min_width,      s.min_height,    s.max_width,
-                        s.max_height,    s.inset.left,    s.inset.right,    s.inset.top,     s.inset.bottom,
-                        s.margin.left,   s.margin.right,  s.margin.top,     s.margin.bottom, s.padding.left,
-                        s.padding.right, s.padding.top,   s.padding.bottom, s.border.left,   s.border.right,
-                        s.border.top,    s.border.bottom, s.row_gap,        s.column_gap};
+    const Val vals[] = {s.width,        s.height,        s.min_width,     s.min_height,     s.max_width,
+                        s.max_height,   s.margin.left,   s.margin.right,  s.margin.top,     s.margin.bottom,
+                        s.padding.left, s.padding.right, s.padding.top,   s.padding.bottom, s.border.left,
+                        s.border.right, s.border.top,    s.border.bottom, s.row_gap,        s.column_gap};
     return std::any_of(std::begin(vals), std::end(vals), [](Val v) { return v.kind == Val::Kind::Percent; });
 }
 
@@ -168,14 +168,29 @@ static FixedLengths fixed_lengths(const Style& s) {
     return f;
 }
 
+// An absolute node moved by its insets keeps its size unless an axis has both insets set (it then spans
+// between them): its parent only has to place it again, and its own cached layout stays good.
+static bool only_moved(const Style& before, const Style& after) {
+    if (before.position_type != PositionType::Absolute || after.position_type != PositionType::Absolute)
+        return false;
+    const auto spans = [](const Edges& e) {
+        return (!e.left.is_auto() && !e.right.is_auto()) || (!e.top.is_auto() && !e.bottom.is_auto());
+    };
+    if (spans(before.inset) || spans(after.inset)) return false;
+    Style moved = before;
+    moved.inset = after.inset;
+    return moved == after;
+}
+
 void set_style(UiTree& tree, NodeId id, const Style& style) {
     UiNode& n = node(tree, id);
     if (n.style == style) return;
+    const NodeId relaid = n.parent.valid() && only_moved(n.style, style) ? n.parent : id;
     n.percent_style = uses_percent(style);
     n.fixed = fixed_lengths(style);
     if (n.style.display != style.display) tree.structure_changed = true;
     n.style = style;
-    mark_dirty(tree, id);
+    mark_dirty(tree, relaid);
 }
 
 void set_text(UiTree& tree, NodeId id, std::optional<TextContent> text) {

@@ -3,7 +3,9 @@
 // last layout. Layout, drawing and hit-testing all read this one structure; none of them touch GL.
 //
 // Setters compare before writing, so a node (and its ancestors) is marked dirty only when something that
-// affects layout really changed; visual-only changes (colours, images) never force a relayout.
+// affects layout really changed; visual-only changes (colours, images) never force a relayout. Moving an
+// absolute node by its insets (without spanning an axis) dirties only its parent, which places it again:
+// the node's own layout, its text's measurement included, is kept.
 
 #include <array>
 #include <cstdint>
@@ -132,7 +134,7 @@ struct alignas(64) UiNode {
     std::uint32_t generation = 0;
     bool alive = false;
     bool dirty = true;
-    bool percent_style = false;      // whether any length of the style is a percentage
+    bool percent_style = false;      // whether a length of the style other than an inset is a percentage
     std::uint8_t next_measured = 0;  // round-robin slot of `measured`
     bool has_text = false;           // `text` is set; kept here so layout need not read it
     FixedLengths fixed;

@@ -4,6 +4,7 @@
 
 #include "engine/render/light.h"
 #include "engine/transform/transform.h"
+#include "proto/client_message.h"
 #include "world/terrain.h"
 #include "world/water.h"
 #include "world/world_assets.h"
@@ -44,9 +45,11 @@ void teardown_game(engine::Commands& commands, engine::Query<engine::Entity, eng
                    engine::ResMut<CameraZoom> zoom, engine::ResMut<MoveInput> move,
                    engine::ResMut<PavedTiles> paved, engine::ResMut<PlacingDeed> placing,
                    engine::ResMut<WorldLabels> labels, engine::ResMut<SelectedHouse> selected_house,
-                   engine::ResMut<AdminState> admin, engine::ResMut<TextFocus> text_focus) {
+                   engine::ResMut<AdminState> admin, engine::ResMut<TextFocus> text_focus,
+                   engine::ResMut<NetClient> net) {
     for (const engine::Entity e : stay) commands.entity(e).despawn();
     *zoom = CameraZoom{};
+    if (move.get().direction != glm::vec2(0.0f)) net->send(game::ClientMessage::Move{game::Vec2{0.0f, 0.0f}});
     *move = MoveInput{};
     paved->tiles.clear();
     *placing = PlacingDeed{};

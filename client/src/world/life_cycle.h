@@ -5,6 +5,7 @@
 #include "engine/asset_data/mesh.h"
 #include "engine/ecs/query.h"
 #include "engine/ecs/system_param.h"
+#include "net/net_client.h"
 #include "ui/hud/hud_state.h"
 #include "ui/hud/world_labels.h"
 #include "ui/tools/admin_state.h"
@@ -26,10 +27,12 @@ inline constexpr float AMBIENT_BRIGHTNESS = 320.0f;
 void setup_game(engine::Commands& commands, engine::ResMut<engine::Assets<engine::Mesh>> meshes,
                 engine::Res<WorldAssets> assets);
 
+// Leaving while walking first tells the server to stop: the world's input no longer runs to do it.
 void teardown_game(engine::Commands& commands, engine::Query<engine::Entity, engine::With<GameEntity>> stay,
                    engine::ResMut<CameraZoom> zoom, engine::ResMut<MoveInput> move,
                    engine::ResMut<PavedTiles> paved, engine::ResMut<PlacingDeed> placing,
                    engine::ResMut<WorldLabels> labels, engine::ResMut<SelectedHouse> selected_house,
-                   engine::ResMut<AdminState> admin, engine::ResMut<TextFocus> text_focus);
+                   engine::ResMut<AdminState> admin, engine::ResMut<TextFocus> text_focus,
+                   engine::ResMut<NetClient> net);
 
 }  // namespace client

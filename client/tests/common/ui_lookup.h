@@ -1,6 +1,7 @@
 #pragma once
 // Finding the client's UI nodes the way a person finds them on screen: by what they show.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,22 @@ inline std::string caption_of(const engine::World& world, engine::Entity e) {
     return {};
 }
 
-// The interactive node (not a text field) whose caption is `text`, or else the text node showing it.
+inline int depth_of(const engine::World& world, engine::Entity e) {
+    int depth = 0;
+    for (const auto* p = world.get<engine::Parent>(e); p; p = world.get<engine::Parent>(p->entity)) ++depth;
+    return depth;
+}
+
+// The interactive node (not a text field) whose caption is `text`, or else the text node showing it. Of
+// several such nodes the deepest wins: a button rather than the overlay around it that shows the same first
+// text.
 inline engine::Entity node_showing(engine::World& world, std::string_view text) {
-    for (auto [e, state] : world.query<engine::Entity, const engine::ui::Interaction&>())
-        if (!world.get<TextField>(e) && caption_of(world, e) == text) return e;
+    std::optional<engine::Entity> found;
+    for (auto [e, state] : world.query<engine::Entity, const engine::ui::Interaction&>()) {
+        if (world.get<TextField>(e) || caption_of(world, e) != text) continue;
+        if (!found || depth_of(world, e) > depth_of(world, *found)) found = e;
+    }
+    if (found) return *found;
     for (auto [e, t] : world.query<engine::Entity, const engine::ui::Text&>())
         if (t.text == text) return e;
     ADD_FAILURE() << "no node shows \"" << text << "\"";

@@ -62,6 +62,24 @@ TEST(Projection, PointsOutsideTheDepthRangeFail) {
     EXPECT_TRUE(world_to_viewport(cam, glm::vec3(5.0f, 2.0f, 5.0f - p.z_far * 0.99f)).has_value());
 }
 
+TEST(Projection, AProjectorAnswersAsWorldToViewportForManyPoints) {
+    const ViewportCamera cam = perspective(glm::vec3(3.0f, 10.0f, 8.0f), glm::vec3(1.0f, 0.0f, -2.0f));
+    const ViewportProjector projector(cam);
+    const glm::vec3 points[] = {{1, 0, -2}, {4, 2, -9}, {-30, 1, 5}, {3, 10, 30}, {3, 10, 8}, {0, 0, -2000}};
+    for (const glm::vec3& p : points) {
+        const std::optional<glm::vec2> once = world_to_viewport(cam, p);
+        const std::optional<glm::vec2> many = projector.project(p);
+        ASSERT_EQ(once.has_value(), many.has_value()) << p.x << "," << p.y << "," << p.z;
+        if (once) {
+            EXPECT_NEAR(once->x, many->x, 1e-3f);
+            EXPECT_NEAR(once->y, many->y, 1e-3f);
+        }
+    }
+    EXPECT_FALSE(ViewportProjector(perspective(glm::vec3(0.0f), glm::vec3(0, 0, -1), glm::vec2(0.0f)))
+                     .project(glm::vec3(0, 0, -5))
+                     .has_value());
+}
+
 TEST(Projection, EmptyViewportFailsBothWays) {
     const ViewportCamera cam = perspective(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec2(0.0f));
     EXPECT_FALSE(world_to_viewport(cam, glm::vec3(0.0f, 0.0f, -5.0f)).has_value());

@@ -407,6 +407,60 @@ TEST(Layout, reruns_only_when_style_text_structure_or_viewport_changed) {
     EXPECT_EQ(node(b.tree, b.ids[r]).result.size.x, 200.0f);
 }
 
+TEST(Layout, moving_an_absolute_node_by_its_insets_places_it_again_without_measuring_it) {
+    Built b;
+    Builder builder{b};
+    int layer = builder.add(
+        -1, Style{.position_type = PositionType::Absolute, .width = percent(100), .height = percent(100)});
+    const Style at{.position_type = PositionType::Absolute, .inset = {.left = px(10), .top = px(20)}};
+    int label = builder.add(layer, at, "abc");
+    int other = builder.add(layer, at, "wxyz");
+    int measured = 0;
+    const LayoutContext ctx{{800, 600}, 1.0f, [&](const TextContent& t, ShapedText& shaped, float max_width) {
+                                ++measured;
+                                return fake_measure(t, shaped, max_width);
+                            }};
+    compute_layout(b.tree, ctx);
+    const int first = measured;
+
+    struct Move {
+        Edges inset;
+        glm::vec2 position;
+    };
+    const Move moves[] = {
+        {{.left = px(300), .top = px(40)}, {300, 40}},
+        {{.right = px(100), .top = px(40)}, {800 - 100 - 30, 40}},
+        {{.left = percent(50), .bottom = px(0)}, {400, 600 - 20}},
+    };
+    for (const Move& m : moves) {
+        Style moved = at;
+        moved.inset = m.inset;
+        set_style(b.tree, b.ids[label], moved);
+        ASSERT_TRUE(compute_layout(b.tree, ctx));
+        EXPECT_EQ(node(b.tree, b.ids[label]).result.position, m.position) << m.position.x;
+        EXPECT_EQ(node(b.tree, b.ids[label]).result.size, glm::vec2(30, 20));
+        EXPECT_EQ(node(b.tree, b.ids[other]).result.position, glm::vec2(10, 20)) << "the others stay";
+    }
+    EXPECT_EQ(measured, first) << "no text measured again";
+
+    // Spanning between two insets sizes the node: that is a real relayout.
+    Style spanning = at;
+    spanning.inset = {.left = px(100), .right = px(100), .top = px(0)};
+    set_style(b.tree, b.ids[label], spanning);
+    compute_layout(b.tree, ctx);
+    EXPECT_EQ(node(b.tree, b.ids[label]).result.size.x, 600.0f);
+    EXPECT_GT(measured, first);
+    // So is any other change that comes with the move.
+    const int before_width = measured;
+    Style wider = at;
+    wider.inset = {.left = px(5), .top = px(5)};
+    wider.width = px(70);
+    set_style(b.tree, b.ids[label], wider);
+    compute_layout(b.tree, ctx);
+    EXPECT_EQ(node(b.tree, b.ids[label]).result.size.x, 70.0f);
+    EXPECT_GT(measured, before_width);
+}
+
 TEST(Layout, results_cached_before_a_change_are_not_reused_after_it) {
     Built b;
     Builder builder{b};

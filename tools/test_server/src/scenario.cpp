@@ -101,6 +101,7 @@ void place_house(Conversation& talk, const ClientMessage::PlaceHouse& m, std::ve
         return;
     }
     talk.built_houses.push_back({m.tx, m.ty, m.kind, m.facing, talk.account, talk.character});
+    ++talk.house_changes;
 }
 
 float facing_towards(game::Vec2 from, game::Vec2 to) {
@@ -226,12 +227,15 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
                              me.key,    {stack("Bread", 1, 20, "Food")}, 40};
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
+    std::erase_if(w.houses, [&](const game::HouseSnapshot& h) {
+        return talk.demolished.contains({h.tx, h.ty});
+    });
     w.houses.insert(w.houses.end(), talk.built_houses.begin(), talk.built_houses.end());
     w.chest = game::ChestSnapshot{{162.5f, 502.5f}, inventory_with({stack("Bread", 5, 20, "Food")}, 30), 500};
     w.depleted_nodes = {{140, 480, 12.0f}};
     if (full) w.chat_log = {{"Guide", "Welcome to the island", unix_now() - 5}};
     w.full = full;
-    w.houses_rev = HOUSES_REV + talk.built_houses.size();
+    w.houses_rev = HOUSES_REV + talk.house_changes;
     w.chest_rev = CHEST_REV;
     return w;
 }
@@ -302,6 +306,7 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 talk.mob_health.clear();
                 talk.gathering.reset();
                 talk.built_houses.clear();
+                talk.demolished.clear();
                 out.push_back(ServerMessage::SelectCharacterOk{});
                 out.push_back(player_data());
                 out.push_back(ServerMessage::WorldState{world_snapshot(talk, true)});
@@ -415,6 +420,25 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                     out.push_back(ServerMessage::HouseChestFail{"Not your house"});
                 }
             },
+            [&](const ClientMessage::DemolishHouse& m) {
+                if (talk.character.empty()) return;
+                const game::WorldSnapshot w = world_snapshot(talk, false);
+                const auto house =
+                    std::find_if(w.houses.begin(), w.houses.end(),
+                                 [&](const game::HouseSnapshot& h) { return h.tx == m.tx && h.ty == m.ty; });
+                if (house == w.houses.end()) {
+                    out.push_back(ServerMessage::DemolishHouseFail{"There is no house there"});
+                } else if (lower_ascii(house->owner) != lower_ascii(talk.account)) {
+                    out.push_back(ServerMessage::DemolishHouseFail{"Not your house"});
+                } else {
+                    // Gone from the next snapshot.
+                    const auto built = std::erase_if(talk.built_houses, [&](const game::HouseSnapshot& h) {
+                        return h.tx == m.tx && h.ty == m.ty;
+                    });
+                    if (built == 0) talk.demolished.insert({m.tx, m.ty});
+                    ++talk.house_changes;
+                }
+            },
             [&](const ClientMessage::Chat& m) {
                 out.push_back(ServerMessage::Chat{talk.account, m.text, unix_now(), false});
             },
@@ -449,6 +473,8 @@ std::vector<ServerMessage> tick(Conversation& talk) {
         out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, "3", 6,
                                             "sword", talk.position, orc});
     }
+    if (talk.ticks == WHISPER_TICK)
+        out.push_back(ServerMessage::Chat{"Guide", "Psst, only you can read this", unix_now(), true});
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ inline constexpr uint64_t GATHER_TICKS = 50;  // GATHER_SECONDS at the default t
 inline constexpr int32_t ATTACK_DAMAGE = 5;
 inline constexpr int64_t FOOD_BUFF_SECONDS = 90;
 inline constexpr int32_t MOB_HEALTH = 20;
+// On this tick after entering, the guide whispers to the player: a private chat line.
+inline constexpr uint64_t WHISPER_TICK = 3;
 // Where the playing character starts, beside the campfire.
 inline constexpr game::Vec2 TOWN{160.5f, 500.5f};
 // How far a walking character gets per tick (five units a second at the default tick).
@@ -59,10 +62,12 @@ struct Conversation {
     std::string target_id;
     std::map<uint32_t, int32_t> mob_health;  // mobs that took damage, by id
     std::optional<Gathering> gathering;
+    std::set<std::pair<int32_t, int32_t>> demolished;  // tiles of own houses demolished since entering
     game::Vec2 position = TOWN;  // of the selected character, moved on each tick while it walks
     game::Vec2 direction;        // the last Move asked for: unit length or zero
     float facing = 0.0f;
     std::vector<game::HouseSnapshot> built_houses;  // placed by the character on this visit
+    uint64_t house_changes = 0;                     // houses placed or demolished on this visit
 };
 
 // The account list as an administrator sees it, in name order.
@@ -79,7 +84,8 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full);
 
 // What happens around the player on a tick after entering the world: the character walks on in the
 // direction last asked for (never into the sea), a gathering may end, then a moving snapshot, and now and
-// then a chat line and combat events (a mob attacks the player, the player attacks a mob).
+// then a chat line and combat events (a mob attacks the player, the player attacks a mob);
+// early on, one private line.
 std::vector<game::ServerMessage> tick(Conversation& talk);
 
 std::string character_key(const std::string& account, const std::string& name);

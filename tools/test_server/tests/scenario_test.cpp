@@ -287,6 +287,14 @@ TEST(Scenario, a_house_goes_up_only_where_the_placement_rule_allows) {
             .size(),
         1u)
         << "the same spot is taken now";
+
+    EXPECT_TRUE(p.say(ClientMessage::DemolishHouse{spot->x, spot->y}).empty()) << "an own house";
+    EXPECT_EQ(world_snapshot(p.talk, false).houses.size(), after.houses.size() - 1);
+    EXPECT_TRUE(
+        p.say(ClientMessage::PlaceHouse{spot->x, spot->y, game::HouseKind::House, game::HouseFacing::East})
+            .empty())
+        << "free again";
+    EXPECT_EQ(world_snapshot(p.talk, false).houses.back(), after.houses.back());
 }
 
 TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
@@ -306,6 +314,42 @@ TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
     EXPECT_EQ(the<ServerMessage::HouseChest>(chest[0]).tx, 150);
     EXPECT_TRUE(as<ServerMessage::HouseChestFail>(p.say(ClientMessage::OpenHouseChest{170, 490}).at(0)))
         << "somebody else's chapel";
+}
+
+TEST(Scenario, an_own_house_is_demolished_and_others_are_refused) {
+    Playing p;
+    const uint64_t rev = world_snapshot(p.talk, false).houses_rev;
+    for (const auto& [tx, ty, reason] :
+         {std::tuple{170, 490, "Not your house"}, std::tuple{1, 1, "There is no house there"}}) {
+        const auto refused = p.say(ClientMessage::DemolishHouse{tx, ty});
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(the<ServerMessage::DemolishHouseFail>(refused[0]).reason, reason);
+    }
+    EXPECT_TRUE(p.say(ClientMessage::DemolishHouse{150, 490}).empty()) << "the snapshot tells";
+    const game::WorldSnapshot after = world_snapshot(p.talk, false);
+    ASSERT_EQ(after.houses.size(), 1u);
+    EXPECT_EQ(after.houses[0].tx, 170);
+    EXPECT_NE(after.houses_rev, rev) << "the client takes the new house list";
+    EXPECT_EQ(
+        the<ServerMessage::DemolishHouseFail>(p.say(ClientMessage::DemolishHouse{150, 490}).at(0)).reason,
+        "There is no house there");
+}
+
+TEST(Scenario, chat_is_echoed_and_the_guide_whispers_once) {
+    Playing p;
+    const auto echo = p.say(ClientMessage::Chat{"  hello there "});
+    ASSERT_EQ(echo.size(), 1u);
+    const auto line = the<ServerMessage::Chat>(echo[0]);
+    EXPECT_EQ(line.text, "  hello there ");
+    EXPECT_FALSE(line.private_);
+    std::vector<ServerMessage::Chat> whispers;
+    for (int t = 0; t < 30; ++t) {
+        for (const auto& m : tick(p.talk))
+            if (const auto* chat = as<ServerMessage::Chat>(m); chat && chat->private_)
+                whispers.push_back(*chat);
+    }
+    ASSERT_EQ(whispers.size(), 1u);
+    EXPECT_EQ(whispers[0].sender, "Guide");
 }
 
 game::WorldSnapshot snapshot_of(const std::vector<ServerMessage>& messages) {

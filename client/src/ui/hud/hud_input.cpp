@@ -1,23 +1,15 @@
 #include "ui/hud/hud_input.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include <glm/geometric.hpp>
 
 #include "proto/client_message.h"
+#include "ui/hud/houses.h"
 
 namespace client {
 
 using game::ClientMessage;
 
 namespace {
-
-bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 bool within(const std::optional<LocalPosition>& local, glm::vec2 point, float reach) {
     return local && glm::distance(local->ground, point) <= reach;
@@ -68,12 +60,9 @@ void interact(const EntityId& picked, glm::vec2 at, PickContext& c) {
     } else if (const auto* corpse = std::get_if<EntityId::Corpse>(&picked.value)) {
         if (within(c.local, at, CORPSE_REACH)) c.net.send(ClientMessage::LootCorpse{corpse->id});
     } else if (const auto* house = std::get_if<EntityId::House>(&picked.value)) {
-        const auto& houses = c.world.snapshot.houses;
-        const auto found = std::find_if(houses.begin(), houses.end(), [&](const game::HouseSnapshot& h) {
-            return h.tx == house->tx && h.ty == house->ty;
-        });
-        if (found == houses.end() || !same_ignoring_ascii_case(found->owner, c.session.account) ||
-            found->kind != game::HouseKind::House || c.hud.house_chest == std::pair(house->tx, house->ty))
+        const game::HouseSnapshot* found = house_at(c.world.snapshot, house->tx, house->ty);
+        if (!found || !is_own_house(*found, c.session.account) || found->kind != game::HouseKind::House ||
+            c.hud.house_chest == std::pair(house->tx, house->ty))
             return;
         const glm::vec2 tile(static_cast<float>(house->tx), static_cast<float>(house->ty));
         if (within(c.local, tile, HOUSE_CHEST_REACH))

@@ -3,16 +3,25 @@
 #include "state/app_state.h"
 #include "ui/hud/action_bar.h"
 #include "ui/hud/admin_visibility.h"
+#include "ui/hud/chat_input.h"
+#include "ui/hud/chat_lines.h"
 #include "ui/hud/chat_log.h"
+#include "ui/hud/chat_scroll.h"
+#include "ui/hud/demolish_dialog.h"
 #include "ui/hud/field_capture.h"
 #include "ui/hud/fps_mode.h"
+#include "ui/hud/fps_overlay.h"
 #include "ui/hud/gather_bar.h"
 #include "ui/hud/held_item.h"
+#include "ui/hud/house_panel.h"
 #include "ui/hud/hud_flags.h"
 #include "ui/hud/hud_input.h"
 #include "ui/hud/hud_setup.h"
 #include "ui/hud/hud_state.h"
+#include "ui/hud/name_labels.h"
+#include "ui/hud/pause_menu.h"
 #include "ui/hud/plates.h"
+#include "ui/hud/pw_change.h"
 #include "ui/hud/ui_hover.h"
 #include "ui/hud/vendor_ui.h"
 #include "ui/hud/window_frame.h"
@@ -66,6 +75,19 @@ void hud_plugin(engine::App& app) {
     // keeps its keys from them.
     app.add_systems(engine::Schedule::Update, in_game<admin_visibility_system>(),
                     in_game<game_field_capture>().after(text_field_system).before(hud_input_system));
+
+    // The chat input comes after the hot keys: the Escape that closes it finds the keyboard still
+    // captured there, so it does not also close a window or open the pause menu.
+    app.add_systems(engine::Schedule::Update, in_game<chat_input_system>().after(hud_input_system),
+                    in_game<update_chat_log>(), in_game<chat_scroll_system>(),
+                    in_game<chat_scrollbar_system>(), in_game<update_world_labels>(), in_game<fps_overlay>(),
+                    in_game<ensure_pause_menu>(), in_game<pause_menu_system>());
+    // The password overlay also runs on the character list, where it is opened.
+    const auto game_or_characters = engine::in_any_state(AppState::Game, AppState::Characters);
+    app.add_systems(engine::Schedule::Update, engine::system<ensure_pw_change>().run_if(game_or_characters),
+                    engine::system<pw_change_system>().run_if(game_or_characters));
+    app.add_systems(engine::Schedule::Update, in_game<ensure_house_panel>(), in_game<house_panel_system>(),
+                    in_game<ensure_demolish_confirm>(), in_game<demolish_confirm_system>());
 }
 
 }  // namespace client

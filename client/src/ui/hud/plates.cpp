@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "map/island_map.h"
+#include "ui/hud/map_lookup.h"
 
 namespace client {
 
@@ -31,10 +32,6 @@ std::optional<Int> parse_decimal(std::string_view text) {
     return value;
 }
 
-std::string name_and_level(const std::string& name, uint32_t level) {
-    return fmt::format("{} [{}]", name, level);
-}
-
 // The experience a level needs to reach the next, in 32-bit arithmetic as the server figures it: a level
 // so high that it wraps gives a needed amount that is not positive.
 int32_t xp_needed(uint32_t level) {
@@ -48,12 +45,6 @@ float clamped_percent(double part, double whole) {
 
 double unix_now() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-template <class Map, class Key>
-const typename Map::mapped_type* find_in(const Map& map, const Key& key) {
-    const auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
 }
 
 std::optional<TargetPlateView> living(const std::string& caption, int32_t health, int32_t max_health) {
@@ -72,6 +63,10 @@ std::optional<TargetPlateView> resource_node(std::string_view id) {
 }
 
 }  // namespace
+
+std::string name_and_level(const std::string& name, uint32_t level) {
+    return fmt::format("{} [{}]", name, level);
+}
 
 float health_percent(int32_t health, int32_t max_health) {
     return max_health < 1 ? 0.0f : clamped_percent(health, max_health);

@@ -48,6 +48,9 @@ struct TargetPlateView {
 std::optional<TargetPlateView> target_plate_view(const game::WorldSnapshot& world,
                                                  const CurrentTarget& target);
 
+// A character as plates and labels name it: "Ann [3]".
+std::string name_and_level(const std::string& name, uint32_t level);
+
 // Health as a bar width: 0 to 100 percent, 0 when the maximum is below 1.
 float health_percent(int32_t health, int32_t max_health);
 

@@ -3,7 +3,7 @@
 #include "dispatch/dispatch_net.h"
 #include "net/net_poll_system.h"
 #include "state/app_state.h"
-#include "ui/hud/pause.h"
+#include "ui/hud/pw_change.h"
 #include "ui/screens/accounts.h"
 #include "ui/screens/admin_accounts.h"
 #include "ui/screens/characters.h"

@@ -90,7 +90,7 @@ engine::Entity spawn_text_field(engine::EntityCommands& parent, std::string_view
 }
 
 void text_field_system(
-    engine::Query<engine::Entity, const Interaction&, const TextField&, const engine::Children*, BorderColor&>
+    engine::Query<engine::Entity, const Interaction&, const TextField&, const engine::Children*, BorderColor*>
         fields,
     engine::Query<TextField&> editable, engine::Query<Text&, engine::With<TextFieldLabel>> labels,
     engine::ResMut<TextFocus> focus, engine::MessageReader<engine::KeyboardInput> keys,
@@ -120,7 +120,8 @@ void text_field_system(
     // 4. Display.
     for (auto [e, state, field, children, border] : fields) {
         const bool is_focused = focused == e;
-        border.color = is_focused ? theme::FOCUS_BORDER : theme::TRANSPARENT;
+        // A field without a border of its own (the chat bar) shows its focus by its text alone.
+        if (border) border->color = is_focused ? theme::FOCUS_BORDER : theme::TRANSPARENT;
         if (!children) continue;
         const FieldLook look = field_look(field, is_focused);
         for (engine::Entity child : *children) {

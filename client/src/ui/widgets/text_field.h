@@ -62,7 +62,7 @@ engine::Entity spawn_text_field(engine::EntityCommands& parent, std::string_view
 // Every frame: a press on a field focuses it, a left press elsewhere drops the focus, the focused field
 // takes this frame's key presses, and every field's label and border show its value and focus.
 void text_field_system(engine::Query<engine::Entity, const engine::ui::Interaction&, const TextField&,
-                                     const engine::Children*, engine::ui::BorderColor&>
+                                     const engine::Children*, engine::ui::BorderColor*>
                            fields,
                        engine::Query<TextField&> editable,
                        engine::Query<engine::ui::Text&, engine::With<TextFieldLabel>> labels,

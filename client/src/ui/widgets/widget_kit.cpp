@@ -8,8 +8,6 @@ namespace client {
 
 using namespace engine::ui;
 
-namespace {
-
 engine::EntityCommands spawn_button(engine::EntityCommands& parent, std::string_view label, Val width,
                                     Val height, float radius, float font_size) {
     engine::EntityCommands button = parent.spawn_child(Node{.justify_content = JustifyContent::Center,
@@ -22,8 +20,6 @@ engine::EntityCommands spawn_button(engine::EntityCommands& parent, std::string_
                        Text{.text = std::string(label), .font_size = font_size, .color = theme::text()});
     return button;
 }
-
-}  // namespace
 
 engine::EntityCommands spawn_screen_root(engine::Commands& commands) {
     return commands.spawn(MenuRoot{},

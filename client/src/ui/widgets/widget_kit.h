@@ -24,6 +24,12 @@ void spawn_title(engine::EntityCommands& parent, std::string_view text, float fo
 engine::Entity spawn_text(engine::EntityCommands& parent, std::string_view text, float font_size,
                           engine::ui::Color color);
 
+// A button of the given size and corner radius in the button colour, with its caption centred in the text
+// colour. The caller adds the button's role.
+engine::EntityCommands spawn_button(engine::EntityCommands& parent, std::string_view label,
+                                    engine::ui::Val width, engine::ui::Val height, float radius,
+                                    float font_size);
+
 // A 240 x 64 button with a centred caption. The caller adds MenuButton and its MenuAction (or another
 // role) to the returned entity.
 engine::Entity spawn_menu_button(engine::EntityCommands& parent, std::string_view label);

@@ -128,18 +128,17 @@ TEST(WindowFrame, a_window_despawned_during_its_drag_stays_dragged_until_the_rel
 }
 
 TEST(WindowFrame, a_close_button_clears_only_its_own_windows_flag) {
+    // Every window and the chat open; the full-window overlays (pause menu, password change, demolish
+    // dialog) stay shut, as they keep the windows beneath from clicks.
     const HudFlags all{.vendor = "smith",
                        .corpse = 7u,
                        .house_chest = std::pair(1, 2),
                        .inventory_open = true,
                        .player_open = true,
                        .chest_open = true,
-                       .pause_open = true,
                        .chat_open = true,
                        .admin_open = true,
-                       .tune_open = true,
-                       .pw_change_open = true,
-                       .demolish_open = true};
+                       .tune_open = true};
     const std::pair<WindowKind, void (*)(HudFlags&)> kinds[] = {
         {WindowKind::Inventory, [](HudFlags& f) { f.inventory_open = false; }},
         {WindowKind::Player, [](HudFlags& f) { f.player_open = false; }},
