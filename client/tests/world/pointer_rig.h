@@ -22,6 +22,7 @@
 #include "state/client_state.h"
 #include "state/session.h"
 #include "test_server.h"
+#include "ui/hud/hud_state.h"
 #include "ui/hud/ui_hover.h"
 #include "world/camera_offset.h"
 #include "world/game_camera.h"
