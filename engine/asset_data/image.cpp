@@ -28,7 +28,11 @@ Image make_filled_image(std::uint32_t width, std::uint32_t height, std::uint8_t 
 }
 
 Image make_render_target(std::uint32_t size) {
-    Image image = make_filled_image(size, size, 0, 0, 0, 0, ImageFormat::Bgra8Srgb);
+    return make_render_target(size, size);
+}
+
+Image make_render_target(std::uint32_t width, std::uint32_t height) {
+    Image image = make_filled_image(width, height, 0, 0, 0, 0, ImageFormat::Bgra8Srgb);
     image.render_target = true;
     return image;
 }

@@ -47,5 +47,7 @@ Image make_filled_image(std::uint32_t width, std::uint32_t height, std::uint8_t 
 
 // A square transparent-black sRGB image that cameras can draw into.
 Image make_render_target(std::uint32_t size);
+// The same, width x height.
+Image make_render_target(std::uint32_t width, std::uint32_t height);
 
 }  // namespace engine

@@ -57,7 +57,8 @@ std::optional<ImageTexture> image_texture(RenderContext& c, const Assets<Image>&
     const Image* image = images.get(id);
     const GpuTexture* texture = c.renderer.textures.get(image_copy(c, images, id));
     if (!image || !texture) return std::nullopt;
-    return ImageTexture{texture->texture, texture->size, image->format != ImageFormat::Rgba8Unorm};
+    return ImageTexture{texture->texture, texture->size, image->format != ImageFormat::Rgba8Unorm,
+                        image->render_target};
 }
 
 namespace {

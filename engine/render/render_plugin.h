@@ -78,7 +78,8 @@ GpuTextureHandle image_copy(RenderContext& context, const Assets<Image>& images,
 struct ImageTexture {
     std::uint32_t gl_name = 0;
     glm::uvec2 size{0};
-    bool srgb = true;  // sampling decodes sRGB to linear values
+    bool srgb = true;        // sampling decodes sRGB to linear values
+    bool bottom_up = false;  // a camera's render target: its first row is the picture's bottom one
 };
 std::optional<ImageTexture> image_texture(RenderContext& context, const Assets<Image>& images, AssetId id);
 

@@ -60,6 +60,7 @@ flat in vec4 v_border_color;
 flat in float v_kind;
 uniform sampler2D u_texture;
 uniform int u_encode;
+uniform int u_flip_y;
 out vec4 frag;
 
 vec3 encode_srgb(vec3 c) {
@@ -91,7 +92,7 @@ void main() {
         }
         frag = c * outer;
     } else if (v_kind < 1.5) {
-        vec4 t = texture(u_texture, v_uv);
+        vec4 t = texture(u_texture, u_flip_y == 1 ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv);
         if (u_encode == 1) t.rgb = encode_srgb(t.rgb);
         vec4 c = t * v_color;
         frag = vec4(c.rgb * c.a, c.a);
@@ -234,6 +235,7 @@ bool init_ui_gl_pass(UiGlPass& pass, std::string& error) {
     pass.u_viewport = glGetUniformLocation(gl.program, "u_viewport");
     pass.u_texture = glGetUniformLocation(gl.program, "u_texture");
     pass.u_encode = glGetUniformLocation(gl.program, "u_encode");
+    pass.u_flip_y = glGetUniformLocation(gl.program, "u_flip_y");
 
     glGenVertexArrays(1, &gl.vao);
     glGenBuffers(1, &gl.quad_buffer);
@@ -286,14 +288,17 @@ void draw_ui(UiGlPass& pass, const DrawData& data, const GlyphAtlas* glyphs, std
         const DrawCommand& cmd = data.commands[i];
         GLuint texture = pass.gl.missing_texture;
         bool encode = false;
+        bool flip_y = false;
         if (cmd.texture_kind == TextureKind::Glyphs && glyphs) {
             texture = pass.gl.glyph_texture;
         } else if (textures[i] && textures[i]->gl_name != 0) {
             texture = textures[i]->gl_name;
             encode = textures[i]->srgb;
+            flip_y = textures[i]->flip_y;
         }
         glBindTexture(GL_TEXTURE_2D, texture);
         glUniform1i(pass.u_encode, encode ? 1 : 0);
+        glUniform1i(pass.u_flip_y, flip_y ? 1 : 0);
         const glm::vec2 min = cmd.clip.min * to_physical;
         const glm::vec2 max = cmd.clip.max * to_physical;
         glScissor(static_cast<GLint>(min.x),

@@ -19,7 +19,8 @@ namespace engine::ui {
 
 struct UiTexture {
     std::uint32_t gl_name = 0;
-    bool srgb = true;  // sampled values are linear and get encoded again
+    bool srgb = true;     // sampled values are linear and get encoded again
+    bool flip_y = false;  // rows stored bottom up (a camera's render target): shown the right way up
 };
 
 // Turns an image id of the draw lists into a GL texture; none skips the image.
@@ -48,7 +49,7 @@ struct UiGlPass {
     UiGlObjects gl;
     std::uint64_t glyph_revision = UINT64_MAX;
     glm::ivec2 glyph_size{0};
-    std::int32_t u_viewport = -1, u_texture = -1, u_encode = -1;
+    std::int32_t u_viewport = -1, u_texture = -1, u_encode = -1, u_flip_y = -1;
     QuadMirror mirror;  // what the quad buffer holds
     UiDrawStats stats;
 };

@@ -55,7 +55,7 @@ void ui_render_system(World& world) {
         if (!render || !images) return std::nullopt;
         const std::optional<ImageTexture> texture = image_texture(*render, *images, AssetId{id});
         if (!texture) return std::nullopt;
-        return UiTexture{texture->gl_name, texture->srgb};
+        return UiTexture{texture->gl_name, texture->srgb, texture->bottom_up};
     };
     draw_ui(gl.pass, ui.draw, ui.font ? &ui.font->atlas : nullptr, 0, physical_size(*window), resolve);
 }

@@ -45,12 +45,6 @@ struct ActorModel {
     std::optional<AnimClips> clips;
 };
 
-AnimClips hero_clips(const HeroAssets& hero) {
-    AnimClips clips;
-    for (std::size_t slot = 0; slot < ANIM_SLOT_COUNT; ++slot) clips.slots[slot] = hero.clips[slot];
-    return clips;
-}
-
 // Walk, attack, idle, and idle again for the seated slot; mobs have no two-handed clips.
 AnimClips mob_clips(const MobClips& clips) {
     AnimClips out;
@@ -227,6 +221,12 @@ struct SyncPass {
 };
 
 }  // namespace
+
+AnimClips hero_clips(const HeroAssets& hero) {
+    AnimClips clips;
+    for (std::size_t slot = 0; slot < ANIM_SLOT_COUNT; ++slot) clips.slots[slot] = hero.clips[slot];
+    return clips;
+}
 
 void sync_entities(engine::Commands& commands, engine::Res<WorldState> world, engine::Res<Session> session,
                    std::optional<engine::Res<WorldAssets>> assets, engine::Res<engine::Time> time,

@@ -13,11 +13,16 @@
 #include "state/client_state.h"
 #include "state/session.h"
 #include "world/actor_components.h"
+#include "world/character_components.h"
 #include "world/entity_id.h"
 
 namespace client {
 
 struct WorldAssets;
+struct HeroAssets;
+
+// A hero's clips by animation slot.
+AnimClips hero_clips(const HeroAssets& hero);
 
 inline constexpr float CORPSE_SCALE = 0.9f;
 // A corpse falls over when a mob vanished from the snapshot within this distance of it in the same frame.

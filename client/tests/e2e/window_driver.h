@@ -72,6 +72,42 @@ struct WindowedClient {
     Uint32 window_id() { return SDL_GetWindowID(world().resource<engine::Window>().handle); }
     void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
+    // The pointer moves to `at`, then a button goes down or up there; each in its own frame.
+    void move_mouse(glm::vec2 at) {
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = window_id();
+        move.motion.x = static_cast<int>(at.x);
+        move.motion.y = static_cast<int>(at.y);
+        push(move);
+        frame();
+    }
+    void mouse_button(glm::vec2 at, Uint8 button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = window_id();
+        e.button.button = button;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        push(e);
+        frame();
+    }
+    // Press on `from`, move to `to` and release there, as a person drags.
+    void drag(glm::vec2 from, glm::vec2 to) {
+        move_mouse(from);
+        mouse_button(from, SDL_BUTTON_LEFT, true);
+        move_mouse((from + to) * 0.5f);
+        move_mouse(to);
+        mouse_button(to, SDL_BUTTON_LEFT, false);
+    }
+    void right_click_at(glm::vec2 at) {
+        move_mouse(at);
+        mouse_button(at, SDL_BUTTON_RIGHT, true);
+        mouse_button(at, SDL_BUTTON_RIGHT, false);
+    }
+
     void click_at(glm::vec2 at) {
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         SDL_Event move{};
@@ -157,7 +193,8 @@ struct WindowedClient {
             if (state != engine::ui::Interaction::None || background.color != theme::BUTTON) continue;
             // A few pixels in from the corner: past the rounding, clear of the caption.
             const glm::vec2 at = node.position + glm::vec2(8.0f, 8.0f);
-            EXPECT_TRUE(colour_near(picture.at(glm::ivec2(at)), {64, 71, 77})) << path << " button " << caption_of(world(), e);
+            EXPECT_TRUE(colour_near(picture.at(glm::ivec2(at)), {64, 71, 77}))
+                << path << " button " << caption_of(world(), e);
             break;
         }
     }

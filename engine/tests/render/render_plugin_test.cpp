@@ -56,6 +56,36 @@ TEST(RenderPlugin, draws_mesh_entities_from_camera_entities_into_an_image) {
     EXPECT_FALSE(world.resource<RenderContext>().meshes.contains(cube_id));
 }
 
+TEST(RenderPlugin, a_camera_draws_into_an_upright_render_target_with_its_aspect) {
+    testing::HiddenRenderApp hidden;
+    App& app = hidden.app;
+    World& world = app.world();
+    constexpr std::uint32_t kWidth = 48, kHeight = 64;
+    const Handle<Image> target = world.resource_mut<Assets<Image>>().add(make_render_target(kWidth, kHeight));
+    StandardMaterial red;
+    red.unlit = true;
+    red.base_color = Color::srgb(1, 0, 0);
+    Camera camera;
+    camera.target = target;
+    camera.clear_color = Color::srgb(0, 0, 1);
+    world.spawn(camera, Transform::from_xyz(0, 0, 6));
+    world.spawn(Mesh3d{world.resource_mut<Assets<Mesh>>().add(make_cuboid({1, 1, 1}))},
+                MeshMaterial3d{world.resource_mut<Assets<StandardMaterial>>().add(red)}, Transform{});
+    app.update();
+
+    RenderContext& context = world.resource_mut<RenderContext>();
+    const std::vector<std::uint8_t> pixels =
+        read_pixels(context.renderer, context.images.at(target.id()).handle, {});
+    ASSERT_EQ(pixels.size(), std::size_t{kWidth} * kHeight * 4u);
+    const auto red_at = [&](std::uint32_t x, std::uint32_t y) { return pixels[(y * kWidth + x) * 4u] == 255; };
+    std::uint32_t across = 0, down = 0;
+    for (std::uint32_t x = 0; x < kWidth; ++x) across += red_at(x, kHeight / 2);
+    for (std::uint32_t y = 0; y < kHeight; ++y) down += red_at(kWidth / 2, y);
+    EXPECT_GT(across, 2u);
+    EXPECT_NEAR(static_cast<double>(across), static_cast<double>(down), 1.0) << "a square face stays square";
+    EXPECT_FALSE(red_at(0, 0)) << "the corner keeps the clear colour";
+}
+
 TEST(RenderPlugin, extended_material_replaces_only_the_fragment_stage) {
     testing::HiddenRenderApp hidden;
     App& app = hidden.app;

@@ -86,6 +86,32 @@ TEST(UiRender, images_shown_only_by_the_ui_are_uploaded_and_drawn) {
     std::filesystem::remove_all(root);
 }
 
+TEST(UiRender, a_render_target_is_shown_the_right_way_up) {
+    UiWindowApp ui(std::filesystem::temp_directory_path());
+    World& world = ui.app.world();
+    const Handle<Image> target = world.resource_mut<Assets<Image>>().add(make_render_target(64));
+    Camera stage;
+    stage.target = target;
+    stage.clear_color = engine::Color::srgb(0, 0, 1);
+    stage.order = -1;
+    world.spawn(stage, Transform::from_xyz(100, 0, 5));
+    StandardMaterial red;
+    red.unlit = true;
+    red.base_color = engine::Color::srgb(1, 0, 0);
+    // A cube above the stage camera's line of sight: the top of its picture.
+    world.spawn(Mesh3d{world.resource_mut<Assets<Mesh>>().add(make_cuboid({1, 1, 1}))},
+                MeshMaterial3d{world.resource_mut<Assets<StandardMaterial>>().add(red)},
+                Transform::from_xyz(100, 1.2f, 0));
+    ui.image_node(40, target);
+    std::vector<std::uint8_t> pixels;
+    for (int frame = 0; frame < 3; ++frame) {
+        ui.app.update();
+        pixels = read_framebuffer(0, {kWidth, kHeight});
+    }
+    EXPECT_EQ(at(pixels, 72, 50)[0], 255) << "the cube in the node's upper part";
+    EXPECT_EQ(at(pixels, 72, 96), (std::array<int, 3>{0, 0, 255})) << "the clear colour below it";
+}
+
 TEST(UiRender, a_normal_quit_frees_the_ui_pass_then_the_renderer_then_the_window) {
     std::vector<std::string> released;
     log::LogSettings settings;

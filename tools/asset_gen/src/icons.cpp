@@ -1,6 +1,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "families.h"
 #include "gear_shapes.h"
@@ -192,10 +193,11 @@ void cheese(Image& img) {
         fill_circle(img, hole, 3.0F, rgb(0.8F, 0.6F, 0.15F));
 }
 
-void coin(Image& img) {
-    fill_circle(img, V(32, 32), 22.0F, rgb(0.85F, 0.65F, 0.15F));
-    fill_circle(img, V(32, 32), 18.0F, rgb(1.0F, 0.82F, 0.3F));
-    fill_rect(img, V(29, 20), V(35, 44), rgb(0.85F, 0.65F, 0.15F));
+// A coin with its rim and stamp in `metal`; the face a little lighter.
+void coin(Image& img, glm::vec4 metal = rgb(0.85F, 0.65F, 0.15F)) {
+    fill_circle(img, V(32, 32), 22.0F, metal);
+    fill_circle(img, V(32, 32), 18.0F, lighter(metal, 0.2F));
+    fill_rect(img, V(29, 20), V(35, 44), metal);
     fill_circle(img, V(26, 24), 3.0F, rgb(1.0F, 0.97F, 0.8F));
 }
 
@@ -331,6 +333,13 @@ void generate_icons(const std::filesystem::path& assets) {
     Image fist_icon = blank();
     fist(fist_icon);
     write_png(finish(fist_icon, 0), folder / "Fist01.png");
+    // The purse shows silver and copper beside the gold coin item.
+    for (const auto& [name, metal] : {std::pair{"SilverCoin", rgb(0.62F, 0.64F, 0.68F)},
+                                      std::pair{"CopperCoin", rgb(0.72F, 0.42F, 0.22F)}}) {
+        Image coin_icon = blank();
+        coin(coin_icon, metal);
+        write_png(finish(coin_icon, 0), folder / (std::string(name) + ".png"));
+    }
     Image fire_icon = blank();
     campfire(fire_icon);
     write_png(finish(fire_icon, 0), folder / "Campfire.png");

@@ -22,8 +22,6 @@ using game::ServerMessage;
 
 constexpr uint64_t HOUSES_REV = 3;
 constexpr uint64_t CHEST_REV = 5;
-constexpr const char* SMITH = "smith";
-constexpr uint32_t CORPSE_ID = 7;
 constexpr float PI = std::numbers::pi_v<float>;
 
 std::string lower_ascii(std::string s) {
@@ -33,33 +31,6 @@ std::string lower_ascii(std::string s) {
 
 int64_t unix_now() {
     return static_cast<int64_t>(std::time(nullptr));
-}
-
-game::ItemStack stack(std::string name, int32_t count, int32_t max_stack, std::string type) {
-    return {std::move(name), count, max_stack, std::move(type)};
-}
-
-game::Inventory inventory_with(std::vector<std::optional<game::ItemStack>> items, uint64_t slots) {
-    game::Inventory inv;
-    inv.slots = std::move(items);
-    inv.slots.resize(slots);
-    inv.size = slots;
-    return inv;
-}
-
-ServerMessage player_data() {
-    ServerMessage::PlayerData data;
-    data.inventory = inventory_with(
-        {stack("Bread", 3, 20, "Food"), std::nullopt, stack("Pickaxe_01", 1, 1, "Equipment")}, 15);
-    data.equipment = {{"MainHand", "Sword_04"}};
-    data.stats.strength = 5;
-    data.stats.vitality = 4;
-    data.stats.base_damage = 2;
-    data.stats.dice = {{1, 6}};
-    data.stats.max_health = 100;
-    data.stats.dps = 3.5f;
-    data.coins = 12345;
-    return data;
 }
 
 // A tree or boulder at the "tx,ty" node starts a gathering; anything else does not.
@@ -90,8 +61,17 @@ void attack_target(Conversation& talk, std::vector<ServerMessage>& out) {
                                         ATTACK_DAMAGE, "sword_04", talk.position, mob->second.position});
 }
 
-// A house goes up where the map's placement rule allows it beside the standing houses; any deed will do.
+// A house goes up where the map's placement rule allows it beside the standing houses, for a deed of its
+// kind from the bag.
 void place_house(Conversation& talk, const ClientMessage::PlaceHouse& m, std::vector<ServerMessage>& out) {
+    auto& slots = talk.goods.inventory.slots;
+    const auto deed = std::find_if(slots.begin(), slots.end(), [&](const std::optional<game::ItemStack>& s) {
+        return s && s->count > 0 && game::house_kind_from_deed(s->name) == m.kind;
+    });
+    if (deed == slots.end()) {
+        out.push_back(ServerMessage::PlaceHouseFail{"You have no deed for that house"});
+        return;
+    }
     const game::WorldSnapshot w = world_snapshot(talk, false);
     std::vector<game::Footprint> standing;
     for (const game::HouseSnapshot& h : w.houses)
@@ -100,8 +80,10 @@ void place_house(Conversation& talk, const ClientMessage::PlaceHouse& m, std::ve
         out.push_back(ServerMessage::PlaceHouseFail{"You cannot build there"});
         return;
     }
+    if (--(*deed)->count == 0) deed->reset();
     talk.built_houses.push_back({m.tx, m.ty, m.kind, m.facing, talk.account, talk.character});
     ++talk.house_changes;
+    out.push_back(player_data(talk.goods));
 }
 
 float facing_towards(game::Vec2 from, game::Vec2 to) {
@@ -183,7 +165,7 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     me.facing = talk.facing;
     me.health = 90;
     me.max_health = 100;
-    me.equipment = {{"MainHand", "Sword_04"}};
+    me.equipment = talk.goods.equipment;
     // Fed on arrival, and standing by the town's campfire.
     if (talk.entered_at > 0) me.food_buff_end = static_cast<double>(talk.entered_at + FOOD_BUFF_SECONDS);
     me.near_campfire = true;
@@ -222,16 +204,20 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     w.npcs[SMITH] = game::NpcSnapshot{SMITH, "Smith", 10, {157.5f, 500.5f}, 0.0f, true};
     w.npcs["vendor_weapons"] =
         game::NpcSnapshot{"vendor_weapons", "Weaponsmith", 12, {163.0f, 498.5f}, -PI * 0.5f, true};
-    w.corpses[CORPSE_ID] =
-        game::CorpseSnapshot{CORPSE_ID, game::MobKind::Goblin,           "Goblin", {151.5f, 501.5f},
-                             me.key,    {stack("Bread", 1, 20, "Food")}, 40};
+    w.corpses[CORPSE_ID] = game::CorpseSnapshot{CORPSE_ID,
+                                                game::MobKind::Goblin,
+                                                "Goblin",
+                                                {151.5f, 501.5f},
+                                                me.key,
+                                                talk.goods.corpse_items,
+                                                talk.goods.corpse_coins};
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
     std::erase_if(w.houses, [&](const game::HouseSnapshot& h) {
         return talk.demolished.contains({h.tx, h.ty});
     });
     w.houses.insert(w.houses.end(), talk.built_houses.begin(), talk.built_houses.end());
-    w.chest = game::ChestSnapshot{{162.5f, 502.5f}, inventory_with({stack("Bread", 5, 20, "Food")}, 30), 500};
+    w.chest = game::ChestSnapshot{{162.5f, 502.5f}, talk.goods.chest, talk.goods.chest_coins};
     w.depleted_nodes = {{140, 480, 12.0f}};
     if (full) w.chat_log = {{"Guide", "Welcome to the island", unix_now() - 5}};
     w.full = full;
@@ -242,6 +228,9 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
 
 std::vector<ServerMessage> respond(World& world, Conversation& talk, const ClientMessage& message) {
     std::vector<ServerMessage> out;
+    if (!talk.character.empty() &&
+        respond_goods(talk.goods, talk.account, world_snapshot(talk, false).houses, message, out))
+        return out;
     auto account = [&]() -> Account* {
         auto it = world.accounts.find(talk.account);
         return it == world.accounts.end() ? nullptr : &it->second;
@@ -307,8 +296,9 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 talk.gathering.reset();
                 talk.built_houses.clear();
                 talk.demolished.clear();
+                talk.goods = starting_goods();
                 out.push_back(ServerMessage::SelectCharacterOk{});
-                out.push_back(player_data());
+                out.push_back(player_data(talk.goods));
                 out.push_back(ServerMessage::WorldState{world_snapshot(talk, true)});
             },
             [&](const ClientMessage::DeselectCharacter&) { talk.character.clear(); },
@@ -391,34 +381,6 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
             },
             [&](const ClientMessage::PlaceHouse& m) {
                 if (!talk.character.empty()) place_house(talk, m, out);
-            },
-            [&](const ClientMessage::OpenVendor& m) {
-                if (talk.character.empty() || m.npc_id != SMITH) return;
-                out.push_back(ServerMessage::VendorStock{
-                    m.npc_id, {{"Bread", 5, true, {}}, {"Sword_04", 500, true, {}}}, {}});
-            },
-            [&](const ClientMessage::LootCorpse& m) {
-                if (talk.character.empty()) return;
-                if (m.corpse_id == CORPSE_ID) {
-                    out.push_back(ServerMessage::CorpseLoot{CORPSE_ID, {stack("Bread", 1, 20, "Food")}, 40});
-                } else {
-                    out.push_back(ServerMessage::CorpseLootFail{"Nothing to loot"});
-                }
-            },
-            [&](const ClientMessage::OpenHouseChest& m) {
-                if (talk.character.empty()) return;
-                const game::WorldSnapshot w = world_snapshot(talk, false);
-                const bool own =
-                    std::any_of(w.houses.begin(), w.houses.end(), [&](const game::HouseSnapshot& h) {
-                        return h.tx == m.tx && h.ty == m.ty && h.kind == game::HouseKind::House &&
-                               lower_ascii(h.owner) == lower_ascii(talk.account);
-                    });
-                if (own) {
-                    out.push_back(ServerMessage::HouseChest{
-                        m.tx, m.ty, inventory_with({stack("Log_01", 4, 99, "Material")}, 10), 0});
-                } else {
-                    out.push_back(ServerMessage::HouseChestFail{"Not your house"});
-                }
             },
             [&](const ClientMessage::DemolishHouse& m) {
                 if (talk.character.empty()) return;

@@ -254,7 +254,7 @@ TEST(Scenario, attacks_hurt_the_targeted_mob_only) {
     EXPECT_TRUE(p.say(ClientMessage::AttackTarget{}).empty()) << "no such mob";
 }
 
-TEST(Scenario, a_house_goes_up_only_where_the_placement_rule_allows) {
+TEST(Scenario, a_deed_becomes_a_house_only_where_the_placement_rule_allows) {
     Playing p;
     // The first spot west of the town where a small house may stand.
     std::vector<game::Footprint> standing;
@@ -269,32 +269,37 @@ TEST(Scenario, a_house_goes_up_only_where_the_placement_rule_allows) {
                 spot = fp;
     ASSERT_TRUE(spot);
     const uint64_t rev = world_snapshot(p.talk, false).houses_rev;
+    const auto place = [&](game::HouseKind kind, int32_t tx, int32_t ty) {
+        return p.say(ClientMessage::PlaceHouse{tx, ty, kind, game::HouseFacing::East});
+    };
+    const auto refused = [](const std::vector<ServerMessage>& out, const std::string& reason) {
+        return out.size() == 1 && as<ServerMessage::PlaceHouseFail>(out[0]) &&
+               as<ServerMessage::PlaceHouseFail>(out[0])->reason == reason;
+    };
+    const auto deeds = [&] {
+        int32_t n = 0;
+        for (const auto& s : p.talk.goods.inventory.slots) n += s && s->name == "House_Deed" ? s->count : 0;
+        return n;
+    };
+    ASSERT_EQ(deeds(), 1);
 
-    const auto refused =
-        p.say(ClientMessage::PlaceHouse{0, 0, game::HouseKind::House, game::HouseFacing::South});
-    ASSERT_EQ(refused.size(), 1u) << "in the sea";
-    EXPECT_TRUE(as<ServerMessage::PlaceHouseFail>(refused[0]));
+    EXPECT_TRUE(refused(place(game::HouseKind::House, 0, 0), "You cannot build there")) << "in the sea";
+    EXPECT_TRUE(refused(place(game::HouseKind::Tavern, spot->x, spot->y), "You have no deed for that house"));
+    EXPECT_EQ(deeds(), 1);
 
-    EXPECT_TRUE(
-        p.say(ClientMessage::PlaceHouse{spot->x, spot->y, game::HouseKind::House, game::HouseFacing::East})
-            .empty());
+    const auto built = place(game::HouseKind::House, spot->x, spot->y);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_TRUE(as<ServerMessage::PlayerData>(built[0])) << "the bag without the deed";
+    EXPECT_EQ(deeds(), 0);
     const game::WorldSnapshot after = world_snapshot(p.talk, false);
     EXPECT_EQ(after.houses.back(), (game::HouseSnapshot{spot->x, spot->y, game::HouseKind::House,
                                                         game::HouseFacing::East, "Ann", "Hero"}));
     EXPECT_NE(after.houses_rev, rev) << "the client rebuilds its houses on a new revision";
-    EXPECT_EQ(
-        p.say(ClientMessage::PlaceHouse{spot->x, spot->y, game::HouseKind::House, game::HouseFacing::East})
-            .size(),
-        1u)
-        << "the same spot is taken now";
+    EXPECT_TRUE(refused(place(game::HouseKind::House, spot->x, spot->y), "You have no deed for that house"));
 
     EXPECT_TRUE(p.say(ClientMessage::DemolishHouse{spot->x, spot->y}).empty()) << "an own house";
     EXPECT_EQ(world_snapshot(p.talk, false).houses.size(), after.houses.size() - 1);
-    EXPECT_TRUE(
-        p.say(ClientMessage::PlaceHouse{spot->x, spot->y, game::HouseKind::House, game::HouseFacing::East})
-            .empty())
-        << "free again";
-    EXPECT_EQ(world_snapshot(p.talk, false).houses.back(), after.houses.back());
+    EXPECT_NE(world_snapshot(p.talk, false).houses_rev, after.houses_rev);
 }
 
 TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
@@ -305,8 +310,9 @@ TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
     EXPECT_TRUE(p.say(ClientMessage::OpenVendor{"nobody"}).empty());
 
     const auto loot = p.say(ClientMessage::LootCorpse{7});
-    ASSERT_EQ(loot.size(), 1u);
+    ASSERT_EQ(loot.size(), 2u) << "the loot, and the purse with its coins";
     EXPECT_EQ(the<ServerMessage::CorpseLoot>(loot[0]).coins, 40);
+    EXPECT_EQ(the<ServerMessage::PlayerData>(loot[1]).coins, 12345 + 40);
     EXPECT_TRUE(as<ServerMessage::CorpseLootFail>(p.say(ClientMessage::LootCorpse{8}).at(0)));
 
     const auto chest = p.say(ClientMessage::OpenHouseChest{150, 490});

@@ -19,6 +19,7 @@ TEST(UiHover, click_swallowing_nodes_and_every_part_of_a_window_set_ui_hovered) 
     engine::World& w = hud.world();
     w.resource_mut<GatherProgress>() = {std::chrono::steady_clock::now(), 161, 500, 30.0f};
     w.resource_mut<CurrentTarget>() = {game::TargetType::Node, "0,0"};  // no prop there: no target plate
+    w.resource_mut<HudFlags>().inventory_open = true;                   // so the window manager keeps it
     const Entity window = hud.with_commands([](engine::Commands& c) {
         return spawn_window(c, WindowKind::Inventory, "Inventory", 260, 600, 300);
     });

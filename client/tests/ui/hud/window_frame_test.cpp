@@ -12,8 +12,49 @@ namespace {
 using engine::Entity;
 using testing::HudApp;
 
+// The local player stands by the shared chest, the smith, a corpse and an own house, so the window manager
+// closes no container for distance; opening a window sets its flag, so the manager keeps it.
 struct WindowHud : HudApp {
+    WindowHud() {
+        enter_snapshot([](game::WorldSnapshot& s) {
+            s.characters["ann:hero"].position = {162.5f, 502.5f};
+            s.npcs["smith"] = game::NpcSnapshot{"smith", "Smith", 1, {160, 500}, 0, true};
+            s.corpses[7] = game::CorpseSnapshot{7, game::MobKind::Goblin, "Goblin", {162, 502}, "", {}, 0};
+            s.houses = {{160, 500, game::HouseKind::House, game::HouseFacing::South, "ann", "ann"}};
+        });
+        frames(2);  // the local actor stands
+    }
+    void want(WindowKind kind) {
+        HudFlags& f = world().resource_mut<HudFlags>();
+        switch (kind) {
+            case WindowKind::Inventory:
+                f.inventory_open = true;
+                break;
+            case WindowKind::Player:
+                f.player_open = true;
+                break;
+            case WindowKind::Vendor:
+                f.vendor = "smith";
+                break;
+            case WindowKind::TradeChest:
+                f.chest_open = true;
+                break;
+            case WindowKind::Corpse:
+                f.corpse = 7u;
+                break;
+            case WindowKind::HouseChest:
+                f.house_chest = std::pair(160, 500);
+                break;
+            case WindowKind::Admin:
+                f.admin_open = true;
+                break;
+            case WindowKind::Tune:
+                f.tune_open = true;
+                break;
+        }
+    }
     Entity open(WindowKind kind, const char* title = "Inventory", float width = 260) {
+        want(kind);
         const glm::vec2 at = window_position(world().resource<WindowPositions>(), kind);
         const Entity root = with_commands(
             [&](engine::Commands& c) { return spawn_window(c, kind, title, width, at.x, at.y); });
@@ -33,14 +74,17 @@ struct WindowHud : HudApp {
 
 TEST(WindowFrame, a_window_is_a_bordered_panel_with_title_close_button_and_empty_content) {
     WindowHud hud;
-    const Entity root = hud.open(WindowKind::Inventory, "Inventory", 260);
+    const Entity root = hud.with_commands(
+        [](engine::Commands& c) { return spawn_window(c, WindowKind::Inventory, "Inventory", 260, 60, 60); });
+    EXPECT_TRUE(hud.children(hud.get<GameWindow>(root).content).empty()) << "its owner fills it";
+    hud.want(WindowKind::Inventory);
+    hud.frame();
     engine::World& w = hud.world();
     EXPECT_TRUE(w.get<GameEntity>(root) && w.get<BlocksClicks>(root) && w.get<engine::ui::Interaction>(root));
     const GameWindow& frame = hud.get<GameWindow>(root);
     EXPECT_EQ(frame.kind, WindowKind::Inventory);
     ASSERT_EQ(hud.children(root).size(), 2u);
     EXPECT_EQ(frame.content, hud.children(root)[1]);
-    EXPECT_TRUE(hud.children(frame.content).empty());
     EXPECT_EQ(hud.get<DragHandle>(hud.title_bar(root)).window, root);
     EXPECT_EQ(hud.text_of(hud.children(hud.title_bar(root))[0]), "Inventory");
     EXPECT_EQ(hud.text_of(hud.close_button(root)), "x");
@@ -132,7 +176,7 @@ TEST(WindowFrame, a_close_button_clears_only_its_own_windows_flag) {
     // dialog) stay shut, as they keep the windows beneath from clicks.
     const HudFlags all{.vendor = "smith",
                        .corpse = 7u,
-                       .house_chest = std::pair(1, 2),
+                       .house_chest = std::pair(160, 500),
                        .inventory_open = true,
                        .player_open = true,
                        .chest_open = true,
