@@ -54,7 +54,8 @@ inline game::EquipmentMap full_equipment() {
 inline void add_window_owners(game::WorldSnapshot& w, const std::string& account) {
     w.npcs[VENDOR] = game::NpcSnapshot{VENDOR, "Armourer", 20, {HERE.x, HERE.y}, 0, true};
     w.corpses[CORPSE].position = {HERE.x, HERE.y};
-    w.houses.push_back({HOUSE.first, HOUSE.second, game::HouseKind::House, game::HouseFacing::South, account, ""});
+    w.houses.push_back(
+        {HOUSE.first, HOUSE.second, game::HouseKind::House, game::HouseFacing::South, account, ""});
 }
 
 // Full goods of the player, the vendor, the corpse and the house chest (replacing any there are).

@@ -7,7 +7,8 @@
 //                    with the HUD, the name labels and all six item windows open (full contents), and
 //                    every 12th frame (0.2 s) a new snapshot arrives in which everyone has moved; the UI is
 //                    laid out and drawn into its lists, its GL pass and the 3D submission are left out.
-//                    Counters: frame_median_ms, frame_p99_ms over the run's frames, peak_rss_mb (the
+//                    Timed by the main thread's CPU time, so that other programs on the machine weigh
+//                    less. Counters: frame_median_ms, frame_p99_ms over the run's frames, peak_rss_mb (the
 //                    process's peak resident memory so far: run this case alone for its own figure)
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1080x24" bench/world_bench
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -59,8 +61,9 @@ void add_ui_without_gl(engine::App& app) {
         engine::ui::load_font(std::string(VO_ASSET_DIR) + "/fonts/DejaVuSans.ttf"));
     app.insert_resource(std::move(context));
     app.add_systems(engine::Schedule::PreUpdate, engine::system<engine::ui::ui_interaction_system>());
-    app.add_systems(engine::Schedule::PostUpdate, engine::chain(engine::system<engine::ui::ui_mirror_system>(),
-                                                                engine::system<engine::ui::ui_layout_system>()));
+    app.add_systems(engine::Schedule::PostUpdate,
+                    engine::chain(engine::system<engine::ui::ui_mirror_system>(),
+                                  engine::system<engine::ui::ui_layout_system>()));
     app.add_systems(engine::Schedule::Last, engine::system<engine::ui::ui_draw_system>());
 }
 
@@ -123,7 +126,8 @@ struct GameApp {
         app.update();
         app.world().resource_mut<engine::NextState<AppState>>().set(AppState::Game);
         app.update();
-        if (workload == Workload::Busy) app.world().resource_mut<HudFlags>() = bench_windows::all_windows_open();
+        if (workload == Workload::Busy)
+            app.world().resource_mut<HudFlags>() = bench_windows::all_windows_open();
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         do {
             app.update();
@@ -144,6 +148,13 @@ struct GameApp {
             depleted.tiles.emplace(node.tx, node.ty);
     }
 };
+
+// The CPU time of this thread: what the frame itself cost, whatever else the machine runs meanwhile.
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double peak_rss_mb() {
     rusage usage{};
@@ -180,11 +191,11 @@ void game_frame_busy_cpu(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         if (++frame % FRAMES_PER_SNAPSHOT == 0) game.next_snapshot();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = thread_cpu_seconds();
         game.app.update();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        frame_ms.push_back(took.count() * 1000.0);
+        const double took = thread_cpu_seconds() - start;
+        state.SetIterationTime(took);
+        frame_ms.push_back(took * 1000.0);
     }
     std::sort(frame_ms.begin(), frame_ms.end());
     state.counters["frame_median_ms"] = frame_ms[frame_ms.size() / 2];
