@@ -1,6 +1,8 @@
 #include "engine/render/render_plugin.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -98,6 +100,12 @@ void free_released(RenderContext& c, const Assets<Mesh>& meshes, const Assets<Im
     free_released_copies(c.programs, shaders, [&](GpuProgramHandle h) { destroy_program(c.renderer, h); });
 }
 
+// Equal bits give equal matrices; far cheaper than comparing float by float.
+bool same_bytes(const std::vector<glm::mat4>& a, const std::vector<glm::mat4>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::mat4)) == 0);
+}
+
 // Adds one draw item, registering its material in the frame on first use.
 struct FrameBuilder {
     RenderContext& context;
@@ -132,7 +140,7 @@ struct FrameBuilder {
         const GpuMesh* gpu = context.renderer.meshes.get(item.mesh);
         if (!skin || !gpu || !gpu->skin_buffer) return;
         if (last_skin && last_world == item.world && last_skin->joints == skin->joints &&
-            last_skin->inverse_bind_matrices == skin->inverse_bind_matrices) {
+            same_bytes(last_skin->inverse_bind_matrices, skin->inverse_bind_matrices)) {
             item.joints = last_joints;
             return;
         }
