@@ -4,6 +4,10 @@
 #include "net/net_poll_system.h"
 #include "state/app_state.h"
 #include "ui/hud/pw_change.h"
+#include "ui/info/info_screen.h"
+#include "ui/info/model_buttons.h"
+#include "ui/info/model_labels.h"
+#include "ui/info/model_view.h"
 #include "ui/screens/accounts.h"
 #include "ui/screens/admin_accounts.h"
 #include "ui/screens/characters.h"
@@ -25,6 +29,9 @@ using engine::Schedule;
 
 void screens_plugin(engine::App& app) {
     app.init_resource<AdminAccounts>();
+    app.init_resource<InfoState>();
+    app.init_resource<InfoStage>();
+    app.init_resource<ModelBrowser>();
 
     app.add_systems(on_enter(AppState::Intro), engine::system<setup_intro>());
     app.add_systems(on_enter(AppState::JoinServer), engine::system<setup_join_server>());
@@ -33,6 +40,7 @@ void screens_plugin(engine::App& app) {
     app.add_systems(on_enter(AppState::CreateCharacter), engine::system<setup_create_character>());
     app.add_systems(on_enter(AppState::Settings), engine::system<setup_settings>());
     app.add_systems(on_enter(AppState::Accounts), engine::system<setup_accounts>());
+    app.add_systems(on_enter(AppState::Info), engine::system<setup_info>());
 
     for (AppState screen :
          {AppState::Intro, AppState::JoinServer, AppState::Login, AppState::Characters,
@@ -40,11 +48,16 @@ void screens_plugin(engine::App& app) {
         app.add_systems(on_exit(screen), engine::system<despawn_menu>());
     app.add_systems(on_exit(AppState::JoinServer), engine::system<cleanup_join_server>());
     app.add_systems(on_exit(AppState::Characters), engine::system<close_pw_overlay>());
+    app.add_systems(on_exit(AppState::Info), engine::system<cleanup_info>());
 
     app.add_systems(Schedule::Update, engine::system<text_field_system>(),
                     engine::system<button_hover_system>(), engine::system<update_notice>());
     app.add_systems(Schedule::Update, engine::system<update_intro>().run_if(in_state(AppState::Intro)));
     app.add_systems(Schedule::Update, engine::system<update_accounts>().run_if(in_state(AppState::Accounts)));
+    app.add_systems(Schedule::Update, engine::system<update_info>().run_if(in_state(AppState::Info)),
+                    engine::system<info_model_buttons>().run_if(in_state(AppState::Info)),
+                    engine::system<info_model_labels>().run_if(in_state(AppState::Info)),
+                    engine::system<info_model_view>().run_if(in_state(AppState::Info)));
     // Between the poll that records a failed attempt and the dispatcher, so this screen reports it as a
     // failed connection rather than a lost one.
     app.add_systems(Schedule::Update, engine::system<update_join_server>()
