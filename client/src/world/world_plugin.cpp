@@ -8,6 +8,7 @@
 #include "world/chest.h"
 #include "world/corpses.h"
 #include "world/game_camera.h"
+#include "world/grips.h"
 #include "world/keyboard_captured.h"
 #include "world/life_cycle.h"
 #include "world/movement_input.h"
@@ -27,6 +28,12 @@ void world_plugin(engine::App& app) {
     app.init_resource<PlacingDeed>();
     app.init_resource<PropBake>();
     app.init_resource<PavedTiles>();
+    // The grips live for the whole run: only the developer tools change them.
+    app.init_resource<WeaponGrip>();
+    app.init_resource<ShieldGrip>();
+    app.init_resource<DaggerGrip>();
+    app.init_resource<HeldGrips>();
+    app.init_resource<WornGrips>();
     // The characters' graphs go here, also where no animation plug-in plays them (headless runs).
     app.init_resource<engine::Assets<engine::AnimationGraph>>();
     app.add_systems(engine::Schedule::Startup, engine::system<init_world_assets>(),
