@@ -32,7 +32,7 @@ void info_model_labels(engine::Res<ModelBrowser> browser,
     if (!browser.is_changed()) return;
     for (const auto& [e, text, label] : values)
         if (std::string wanted = model_value_text(*browser, label.axis); text.text != wanted)
-            values_mut.get(e)->text = std::move(wanted);
+            if (engine::ui::Text* target = values_mut.get(e)) target->text = std::move(wanted);
     set_texts(readouts, readouts_mut, model_readout_text(*browser));
     set_texts(spin_labels, spin_labels_mut, spin_caption(*browser));
 }
