@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/scene_spawner.h"
+#include "preview/preview_stage.h"
 #include "proto/overloaded.h"
 
 namespace client {
@@ -78,6 +79,7 @@ void refresh_stage(engine::Commands& commands, InfoStage& stage, const WorldAsse
 
     engine::Handle<engine::Scene> scene;
     engine::Transform placement = engine::Transform::from_translation(INFO_STAGE_ORIGIN);
+    std::optional<std::string> hero;
     const bool shown = std::visit(
         game::Overloaded{
             [&](const InfoPick::Model& m) {
@@ -91,7 +93,7 @@ void refresh_stage(engine::Commands& commands, InfoStage& stage, const WorldAsse
                 return true;
             },
             [&](const InfoPick::Class& c) {
-                scene = assets.hero_for(c.name).scene;
+                hero = c.name;
                 return true;
             },
             [&](const InfoPick::Building& b) {
@@ -102,7 +104,10 @@ void refresh_stage(engine::Commands& commands, InfoStage& stage, const WorldAsse
         pick->value);
     if (!shown) return;
 
-    stage.model = commands.spawn(InfoStageEntity{}, engine::SceneRoot{scene}, placement).id();
+    // A hero stands idle, as on the other stages; the rest are shown as they are.
+    stage.model = hero ? spawn_preview_hero(commands, INFO_STAGE, assets, *hero, {}, placement, InfoStageEntity{})
+                       : commands.spawn(InfoStageEntity{}, engine::SceneRoot{scene}, placement, stage_layers(INFO_STAGE))
+                             .id();
     if (stage.camera) commands.entity(*stage.camera).insert(pick_camera(pick, browser));
 }
 

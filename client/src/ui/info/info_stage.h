@@ -11,6 +11,7 @@
 #include "engine/asset_data/image.h"
 #include "engine/assets/asset_server.h"
 #include "engine/transform/transform.h"
+#include "preview/preview_stage.h"
 #include "ui/info/info_pick.h"
 #include "ui/info/info_stage_state.h"
 #include "ui/info/info_state.h"
@@ -19,7 +20,7 @@
 
 namespace client {
 
-inline constexpr glm::vec3 INFO_STAGE_ORIGIN{600.0f, 0.0f, 600.0f};
+inline constexpr glm::vec3 INFO_STAGE_ORIGIN = INFO_STAGE.origin;
 inline constexpr uint32_t INFO_STAGE_SIZE = 300;
 
 // The rotation of Euler angles applied about x, then y, then z (x outermost).

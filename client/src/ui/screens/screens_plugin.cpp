@@ -5,6 +5,7 @@
 #include "state/app_state.h"
 #include "ui/hud/pw_change.h"
 #include "ui/info/info_screen.h"
+#include "ui/info/info_stage.h"
 #include "ui/info/model_buttons.h"
 #include "ui/info/model_labels.h"
 #include "ui/info/model_view.h"
@@ -57,7 +58,8 @@ void screens_plugin(engine::App& app) {
     app.add_systems(Schedule::Update, engine::system<update_info>().run_if(in_state(AppState::Info)),
                     engine::system<info_model_buttons>().run_if(in_state(AppState::Info)),
                     engine::system<info_model_labels>().run_if(in_state(AppState::Info)),
-                    engine::system<info_model_view>().run_if(in_state(AppState::Info)));
+                    engine::system<info_model_view>().run_if(in_state(AppState::Info)),
+                    engine::system<ensure_info_stage>().run_if(in_state(AppState::Info)));
     // Between the poll that records a failed attempt and the dispatcher, so this screen reports it as a
     // failed connection rather than a lost one.
     app.add_systems(Schedule::Update, engine::system<update_join_server>()

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "common/screen_app.h"
+#include "engine/scene/scene_spawner.h"
+#include "ui/info/info_stage.h"
 #include "ui/info/info_tables.h"
 #include "ui/widgets/theme.h"
 
@@ -189,6 +191,36 @@ TEST_F(InfoScreen, leaving_and_coming_back_keeps_tab_entry_and_turn_and_resets_t
     EXPECT_EQ(client.state(), AppState::Info);
     EXPECT_EQ(title(), "Priest");
     EXPECT_GE(state().yaw, yaw);
+}
+
+TEST_F(InfoScreen, the_stage_shows_the_selection_framed_by_its_kind) {
+    const InfoStage& stage = client.world().resource<InfoStage>();
+    ASSERT_TRUE(stage.image && stage.camera && stage.model);
+    const auto eye = [&] { return client.get<engine::Transform>(*stage.camera).translation; };
+    EXPECT_NEAR(glm::distance(eye(), glm::vec3(600.0f, 1.8f, 603.4f)), 0.0f, 1e-4f);
+    // The view shows the stage's image once the stage stands.
+    const Entity view = client.children(client.children(parts().at(1)).at(0)).at(1);
+    EXPECT_EQ(client.get<engine::ui::UiImage>(view).image, *stage.image);
+    const Entity mob = *stage.model;
+
+    client.click(tab_button("Buildings"));
+    EXPECT_FALSE(client.world().is_alive(mob)) << "the figure is replaced";
+    EXPECT_NEAR(glm::distance(eye(), glm::vec3(600.0f, 6.0f, 612.0f)), 0.0f, 1e-4f);
+
+    // A model stands at its transform, seen from the orbit; a file that never loads leaves the stage empty.
+    client.click(tab_button("Models"));
+    set_models({{"missing.glb", 1}});
+    browser().spin = false;
+    browser().t = {0.5f, 0.0f, 0.0f};
+    client.frames(3);
+    ASSERT_TRUE(stage.model);
+    EXPECT_NEAR(client.get<engine::Transform>(*stage.model).translation.x, 600.5f, 1e-4f);
+    EXPECT_NEAR(glm::distance(eye(), model_orbit_camera(browser()).translation), 0.0f, 1e-4f);
+    EXPECT_EQ(client.world().get<engine::SceneInstance>(*stage.model), nullptr);
+
+    client.click("Back");
+    EXPECT_FALSE(client.world().resource<InfoStage>().image);
+    EXPECT_EQ((client.world().query<Entity, engine::With<InfoStageEntity>>().count()), 0u);
 }
 
 }  // namespace
