@@ -131,6 +131,7 @@ struct WindowsApp {
         app.init_resource<GatherProgress>();
         app.init_resource<TextFocus>();
         app.init_resource<PlacingDeed>();
+        app.init_resource<SettingsReturn>();
         app.add_plugins(hud_plugin);
         app.insert_resource(engine::ManualTimeStep{1.0 / 60.0});
         app.update();  // the HUD is built on entering the world
