@@ -11,6 +11,7 @@
 #include "ui/info/model_view.h"
 #include "ui/screens/accounts.h"
 #include "ui/screens/admin_accounts.h"
+#include "ui/screens/char_preview.h"
 #include "ui/screens/characters.h"
 #include "ui/screens/create.h"
 #include "ui/screens/intro.h"
@@ -30,6 +31,7 @@ using engine::Schedule;
 
 void screens_plugin(engine::App& app) {
     app.init_resource<AdminAccounts>();
+    app.init_resource<CharPreviewStage>();
     app.init_resource<InfoState>();
     app.init_resource<InfoStage>();
     app.init_resource<ModelBrowser>();
@@ -48,7 +50,8 @@ void screens_plugin(engine::App& app) {
           AppState::CreateCharacter, AppState::Settings, AppState::Info, AppState::Accounts})
         app.add_systems(on_exit(screen), engine::system<despawn_menu>());
     app.add_systems(on_exit(AppState::JoinServer), engine::system<cleanup_join_server>());
-    app.add_systems(on_exit(AppState::Characters), engine::system<close_pw_overlay>());
+    app.add_systems(on_exit(AppState::Characters), engine::system<close_pw_overlay>(),
+                    engine::system<cleanup_char_preview>());
     app.add_systems(on_exit(AppState::Info), engine::system<cleanup_info>());
 
     app.add_systems(Schedule::Update, engine::system<text_field_system>(),
@@ -71,7 +74,9 @@ void screens_plugin(engine::App& app) {
                                   engine::system<update_create_button>())
                         .run_if(in_state(AppState::Login)));
     app.add_systems(Schedule::Update,
-                    engine::system<update_characters>().run_if(in_state(AppState::Characters)));
+                    engine::system<update_characters>().run_if(in_state(AppState::Characters)),
+                    engine::system<ensure_char_stage>().run_if(in_state(AppState::Characters)),
+                    engine::system<update_char_preview>().run_if(in_state(AppState::Characters)));
     app.add_systems(Schedule::Update,
                     engine::system<update_create_character>().run_if(in_state(AppState::CreateCharacter)));
     app.add_systems(Schedule::Update,
