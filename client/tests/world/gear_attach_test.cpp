@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log_lines.h"
 #include "common/world_app.h"
 #include "engine/transform/visibility.h"
 #include "world/world_assets.h"
@@ -250,6 +251,32 @@ TEST(GearAttach, a_player_wears_its_snapshot_equipment_and_nothing_once_it_is_go
     world.resource_mut<WorldState>().snapshot.characters.erase("kay");
     w.frames(2);
     EXPECT_TRUE(models<WeaponModel>(world).empty());
+}
+
+// A model without one of a slot's bones: that mount is left out with one line in the log, the slot's
+// other mounts are dressed, and nothing is retried on later frames.
+TEST(GearAttach, a_mount_whose_bone_is_missing_is_logged_once_and_skipped) {
+    t::LogLines info(engine::log::Level::Info);
+    t::WorldApp w(VO_ASSET_DIR, std::nullopt, info.output());
+    w.go(AppState::Characters);
+    engine::World& world = w.world();
+    const Entity character =
+        world.spawn(GearAttach{}, PreviewEquipment{{{"Legs", "Plate_Legs_04"}}}, engine::Transform{});
+    for (const char* bone : {"leg_l_pivot", "leg_r_pivot"}) {
+        const Entity e = world.spawn(engine::Name{bone}, engine::Transform{});
+        world.add_child(character, e);
+    }
+    w.frames(10);
+    EXPECT_EQ(info.count("gear_mount: no anchor 'hips' for Plate_Legs_04 (Legs)"), 1u);
+    EXPECT_EQ(info.count("gear_mount:"), 1u);
+    std::multiset<std::size_t> rows;
+    for (auto [e, piece] : world.query<Entity, const WornPiece&>()) rows.insert(piece.mount);
+    EXPECT_EQ(rows, (std::multiset<std::size_t>{3, 4})) << "both legs, no hips";
+
+    // A new item in the slot tries again, and says so again.
+    writable<PreviewEquipment>(world, character).equipment["Legs"] = "Chain_Legs_08";
+    w.frames(3);
+    EXPECT_EQ(info.count("gear_mount: no anchor 'hips' for Chain_Legs_08 (Legs)"), 1u);
 }
 
 }  // namespace
