@@ -1,12 +1,19 @@
 #include "preview/preview_stage.h"
 
+#include "world/life_cycle.h"
 #include "world/sync_entities.h"
 
 namespace client {
 
 namespace {
 
-constexpr float LIGHT_LUMENS = 400'000.0f;
+// The renderer's exposure is set for the island's sun; the stage light gives the figure as much light, so
+// a stage shown away from the island (the character list, the game info) is lit as the world is.
+constexpr float STAGE_LIGHT_LUX = SUN_LUX;
+constexpr float LIGHT_LUMENS =
+    STAGE_LIGHT_LUX * 4.0f * 3.14159265f *
+    (STAGE_LIGHT_OFFSET.x * STAGE_LIGHT_OFFSET.x + STAGE_LIGHT_OFFSET.y * STAGE_LIGHT_OFFSET.y +
+     STAGE_LIGHT_OFFSET.z * STAGE_LIGHT_OFFSET.z);
 constexpr float LIGHT_RANGE = 80.0f;
 // Stages draw before the world's camera, so a screen shows this frame's picture.
 constexpr std::int32_t STAGE_CAMERA_ORDER = -1;

@@ -49,7 +49,7 @@ engine::Handle<engine::Image> render_target(engine::Assets<engine::Image>& image
 engine::Handle<engine::Image> render_target(engine::Assets<engine::Image>& images, std::uint32_t width,
                                             std::uint32_t height);
 
-// The stage's point light: white, 400 000 lumens, range 80, no shadow.
+// The stage's point light: white, as bright on the figure as the island's sun, range 80, no shadow.
 engine::PointLight stage_light();
 
 // A camera that draws only the stage's layer into `image`, without shadows, before the world's camera.
