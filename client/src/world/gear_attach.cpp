@@ -160,15 +160,18 @@ void weapon_attach_system(
     engine::Query<Entity, const WeaponModel&, engine::Transform&> weapons,
     engine::Query<Entity, const OffhandModel&, engine::Transform&> offhands,
     engine::Query<Entity, const WornPiece&, engine::Transform&> pieces) {
-    // 1. Shown models follow their grips.
-    for (auto [e, model, transform] : weapons)
-        keep_at(transform, held_grip(*held, model.item, MAIN_HAND_BONE, weapon_grip->grip));
-    for (auto [e, model, transform] : offhands)
-        keep_at(transform, held_grip(*held, model.item, OFF_HAND_BONE,
-                                     model.shield ? shield_grip->grip : dagger_grip->grip));
-    for (auto [e, piece, transform] : pieces) {
-        if (piece.mount < MOUNTS.size())
-            keep_at(transform, worn_grip(*worn, piece.item, MOUNTS[piece.mount]));
+    // 1. Shown models follow their grips. Each is spawned at its grip, so only an edited grip moves one.
+    if (weapon_grip.is_changed() || shield_grip.is_changed() || dagger_grip.is_changed() ||
+        held.is_changed() || worn.is_changed()) {
+        for (auto [e, model, transform] : weapons)
+            keep_at(transform, held_grip(*held, model.item, MAIN_HAND_BONE, weapon_grip->grip));
+        for (auto [e, model, transform] : offhands)
+            keep_at(transform, held_grip(*held, model.item, OFF_HAND_BONE,
+                                         model.shield ? shield_grip->grip : dagger_grip->grip));
+        for (auto [e, piece, transform] : pieces) {
+            if (piece.mount < MOUNTS.size())
+                keep_at(transform, worn_grip(*worn, piece.item, MOUNTS[piece.mount]));
+        }
     }
 
     for (auto [character, id, preview, gear] : characters) {

@@ -1,9 +1,9 @@
 #pragma once
 // Gear on characters: every character model with GearAttach (the world's player characters, the preview
 // heroes) gets the model of each equipped item hung on its bone (main hand on "hand_r", off hand on
-// "hand_l", armour on the mounts of its slot), replaced only when a slot's item changes and kept at its
-// grip every frame, so a grip edited in the tools shows on the next frame. Two-sided armour is then cut
-// down to the parts of its mount's side.
+// "hand_l", armour on the mounts of its slot), replaced only when a slot's item changes and moved to its
+// grip in the frame after a grip is edited in the tools. Two-sided armour is then cut down to the parts of
+// its mount's side.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -52,9 +52,9 @@ bool marked(std::string_view name, char side);
 bool is_descendant(engine::Entity ancestor, engine::Entity candidate,
                    const engine::Query<const engine::Parent&>& parents);
 
-// Every frame: shown models follow their grips; each character's anchors are found once its model has
-// spawned (its built-in shield hidden); each slot whose wanted item differs from the shown one gets its
-// models replaced, and the main hand sets or clears TwoHanded.
+// Every frame: shown models follow their grips when one was edited; each character's anchors are found once
+// its model has spawned (its built-in shield hidden); each slot whose wanted item differs from the shown one
+// gets its models replaced, and the main hand sets or clears TwoHanded.
 void weapon_attach_system(
     engine::Commands& commands, engine::Res<WorldState> world, engine::ResMut<engine::AssetServer> server,
     engine::Res<WeaponGrip> weapon_grip, engine::Res<ShieldGrip> shield_grip,
