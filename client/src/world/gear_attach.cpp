@@ -157,6 +157,7 @@ void weapon_attach_system(
     engine::Query<const engine::Name&> names, engine::Query<const engine::Children&> children,
     engine::Query<const engine::Parent&> parents,
     engine::Query<Entity, const EntityId*, const PreviewEquipment*, GearAttach&> characters,
+    engine::Query<Entity, engine::Changed<PreviewEquipment>> changed_previews,
     engine::Query<Entity, const WeaponModel&, engine::Transform&> weapons,
     engine::Query<Entity, const OffhandModel&, engine::Transform&> offhands,
     engine::Query<Entity, const WornPiece&, engine::Transform&> pieces) {
@@ -174,12 +175,17 @@ void weapon_attach_system(
         }
     }
 
+    const bool snapshot_changed = world.is_changed();
     for (auto [character, id, preview, gear] : characters) {
+        bool just_walked = false;
         if (!gear.walked) {
             if (!children.contains(character)) continue;  // the model has not spawned yet
             gear.walked = true;
+            just_walked = true;
             walk_model(commands, character, gear, names, children);
         }
+        // The slots can only differ from what is shown once the equipment they come from has changed.
+        if (!just_walked && (preview ? !changed_previews.contains(character) : !snapshot_changed)) continue;
 
         const game::EquipmentMap* equipment = nullptr;
         if (preview) {

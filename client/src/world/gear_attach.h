@@ -53,8 +53,9 @@ bool is_descendant(engine::Entity ancestor, engine::Entity candidate,
                    const engine::Query<const engine::Parent&>& parents);
 
 // Every frame: shown models follow their grips when one was edited; each character's anchors are found once
-// its model has spawned (its built-in shield hidden); each slot whose wanted item differs from the shown one
-// gets its models replaced, and the main hand sets or clears TwoHanded.
+// its model has spawned (its built-in shield hidden); then, for a character just walked or whose equipment
+// may have changed (its preview equipment, or the snapshot for a player), each slot whose wanted item
+// differs from the shown one gets its models replaced, and the main hand sets or clears TwoHanded.
 void weapon_attach_system(
     engine::Commands& commands, engine::Res<WorldState> world, engine::ResMut<engine::AssetServer> server,
     engine::Res<WeaponGrip> weapon_grip, engine::Res<ShieldGrip> shield_grip,
@@ -62,6 +63,7 @@ void weapon_attach_system(
     engine::Query<const engine::Name&> names, engine::Query<const engine::Children&> children,
     engine::Query<const engine::Parent&> parents,
     engine::Query<engine::Entity, const EntityId*, const PreviewEquipment*, GearAttach&> characters,
+    engine::Query<engine::Entity, engine::Changed<PreviewEquipment>> changed_previews,
     engine::Query<engine::Entity, const WeaponModel&, engine::Transform&> weapons,
     engine::Query<engine::Entity, const OffhandModel&, engine::Transform&> offhands,
     engine::Query<engine::Entity, const WornPiece&, engine::Transform&> pieces);
