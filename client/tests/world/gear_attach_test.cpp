@@ -253,15 +253,16 @@ TEST(GearAttach, a_player_wears_its_snapshot_equipment_and_nothing_once_it_is_go
     EXPECT_TRUE(models<WeaponModel>(world).empty());
 }
 
-// A model without one of a slot's bones: that mount is left out with one line in the log, the slot's
-// other mounts are dressed, and nothing is retried on later frames.
+// A model without some bones: a mount without its bone is left out with one line in the log, the slot's
+// other mounts are dressed, a held item without its hand is not shown, and nothing is retried later.
 TEST(GearAttach, a_mount_whose_bone_is_missing_is_logged_once_and_skipped) {
     t::LogLines info(engine::log::Level::Info);
     t::WorldApp w(VO_ASSET_DIR, std::nullopt, info.output());
     w.go(AppState::Characters);
     engine::World& world = w.world();
     const Entity character =
-        world.spawn(GearAttach{}, PreviewEquipment{{{"Legs", "Plate_Legs_04"}}}, engine::Transform{});
+        world.spawn(GearAttach{}, PreviewEquipment{{{"Legs", "Plate_Legs_04"}, {"MainHand", "Sword_04"}}},
+                    engine::Transform{});
     for (const char* bone : {"leg_l_pivot", "leg_r_pivot"}) {
         const Entity e = world.spawn(engine::Name{bone}, engine::Transform{});
         world.add_child(character, e);
@@ -272,6 +273,7 @@ TEST(GearAttach, a_mount_whose_bone_is_missing_is_logged_once_and_skipped) {
     std::multiset<std::size_t> rows;
     for (auto [e, piece] : world.query<Entity, const WornPiece&>()) rows.insert(piece.mount);
     EXPECT_EQ(rows, (std::multiset<std::size_t>{3, 4})) << "both legs, no hips";
+    EXPECT_TRUE(models<WeaponModel>(world).empty()) << "no right hand, no sword";
 
     // A new item in the slot tries again, and says so again.
     writable<PreviewEquipment>(world, character).equipment["Legs"] = "Chain_Legs_08";
