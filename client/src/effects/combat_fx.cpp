@@ -52,6 +52,8 @@ void spawn_number(engine::Commands& commands, std::string text, float font_size,
                   glm::vec3 at) {
     engine::ui::Node node;
     node.position_type = engine::ui::PositionType::Absolute;
+    // Laid out before update_fx first places it: out of sight, not in the window's top-left corner.
+    node.inset.left = engine::ui::Val::px(NUMBER_OFF_SCREEN);
     engine::ui::Text content;
     content.text = std::move(text);
     content.font_size = font_size;

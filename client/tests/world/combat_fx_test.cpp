@@ -94,6 +94,9 @@ TEST(CombatFx, attacks_show_a_swing_and_a_number_above_zero) {
     const std::vector<engine::Entity> swings = rig.swings();
     ASSERT_EQ(swings.size(), 2u);
     ASSERT_EQ(rig.numbers().size(), 1u) << "damage 0 shows no number";
+    // Placed from the next frame on; until then out of sight, not at the window's corner.
+    EXPECT_EQ(testing::component<engine::ui::Node>(rig.world(), rig.numbers().at(0)).inset.left,
+              engine::ui::Val::px(NUMBER_OFF_SCREEN));
 
     // Yaw 0 (target further along x): the arc sweeps from -60 to +60 degrees about +x.
     const engine::Entity first = swings[0];
