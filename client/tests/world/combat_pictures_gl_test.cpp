@@ -181,17 +181,25 @@ bool blended_toward_swing(Rgb plain, Rgb got, float share) {
     return distance > 60 && static_cast<float>(moved) >= share * static_cast<float>(distance);
 }
 
-// Points along the middle of the swing's band, where its entity lays it out now.
-std::vector<glm::vec3> swing_points(engine::World& world) {
+// Points along the middle of the swing's band where its entity lays it out now (`side` 1), or the same
+// points turned half round the attacker (`side` -1), where nothing of it lies.
+std::vector<glm::vec3> swing_points(engine::World& world, float side) {
     std::vector<glm::vec3> points;
     for (const auto& [swing, at] : world.query<const SwordSwing&, const engine::GlobalTransform&>()) {
         for (int degrees = -50; degrees <= 50; degrees += 10) {
             const float a = glm::radians(static_cast<float>(degrees));
-            points.push_back(
-                glm::vec3(at.matrix * glm::vec4(1.15f * std::cos(a), 0.0f, 1.15f * std::sin(a), 1.0f)));
+            const glm::vec4 local(side * 1.15f * std::cos(a), 0.0f, side * 1.15f * std::sin(a), 1.0f);
+            points.push_back(glm::vec3(at.matrix * local));
         }
     }
     return points;
+}
+
+// How many of the points show the swing blended over the plain picture.
+int swing_shown(const Shot& plain, const Shot& shot, const std::vector<glm::vec3>& points) {
+    int n = 0;
+    for (const glm::vec3& p : points) n += blended_toward_swing(plain.at(p), shot.at(p), 0.3f) ? 1 : 0;
+    return n;
 }
 
 TEST(CombatPictures, the_swing_shows_from_the_follow_camera_where_it_sweeps_and_goes_with_its_fade) {
@@ -201,15 +209,10 @@ TEST(CombatPictures, the_swing_shows_from_the_follow_camera_where_it_sweeps_and_
     s.strike(ME, ORC, 12);
     const Shot struck = s.shoot(3);
     t::save_to_gallery("world", "swing.png", kSize.x, kSize.y, struck.pixels);
-    const std::vector<glm::vec3> arc = swing_points(s.world());
+    const std::vector<glm::vec3> arc = swing_points(s.world(), 1.0f);
     ASSERT_EQ(arc.size(), 11u) << "one swing";
-    int shown = 0;
-    for (const glm::vec3& p : arc) {
-        const bool blended = blended_toward_swing(plain.at(p), struck.at(p), 0.3f);
-        shown += blended ? 1 : 0;
-        EXPECT_FALSE(blended_toward_swing(plain.at(p), plain.at(p), 0.3f)) << "not before the swing";
-    }
-    EXPECT_GE(shown, 9) << "the arc's band is drawn seen from above";
+    EXPECT_GE(swing_shown(plain, struck, arc), 9) << "the arc's band is drawn seen from above";
+    EXPECT_EQ(swing_shown(plain, struck, swing_points(s.world(), -1.0f)), 0) << "and only there";
 
     // Its number floats above the orc (the real app draws it: see the scripted fight's picture).
     const auto numbers =
@@ -225,7 +228,7 @@ TEST(CombatPictures, the_swing_shows_from_the_follow_camera_where_it_sweeps_and_
     // Gone once faded: the same places show the town again.
     const Shot after = s.shoot(static_cast<int>(SWING_SECONDS * 60.0f) + 2);
     EXPECT_EQ(s.w.count<engine::With<SwordSwing>>(), 0u);
-    for (const glm::vec3& p : arc) EXPECT_FALSE(blended_toward_swing(plain.at(p), after.at(p), 0.3f));
+    EXPECT_EQ(swing_shown(plain, after, arc), 0);
 }
 
 TEST(CombatPictures, the_house_ghost_is_green_where_it_may_stand_and_red_where_it_may_not) {
