@@ -15,8 +15,6 @@
 namespace client {
 namespace {
 
-using testing::Rgb;
-
 // The white pixels inside a node's box.
 int white_in(const testing::ScreenPicture& picture, const engine::ui::ComputedNode& node) {
     int white = 0;
@@ -31,7 +29,7 @@ int white_in(const testing::ScreenPicture& picture, const engine::ui::ComputedNo
     return white;
 }
 
-TEST(CombatPictures, the_scripted_swing_at_the_orc_and_its_number) {
+TEST(ScriptedFightPictures, the_players_swing_at_the_orc_and_its_number) {
     test_server::TestServer server;
     testing::WindowedClient client;
     engine::World& w = client.world();
