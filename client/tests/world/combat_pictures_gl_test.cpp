@@ -1,5 +1,6 @@
 // The target ring, a swing with its floating number and the house ghost drawn through the follow camera
 // into a hidden window, saved under <build>/gallery/world/.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "world/game_camera.h"
 #include "world/placement.h"
 #include "world/target_ring.h"
+#include "world/world_assets.h"
 
 namespace client {
 namespace {
@@ -231,6 +233,20 @@ TEST(CombatPictures, the_swing_shows_from_the_follow_camera_where_it_sweeps_and_
     EXPECT_EQ(swing_shown(plain, after, arc), 0);
 }
 
+// A ghost material's colour in 8-bit sRGB with its alpha.
+glm::vec4 ghost_colour(const engine::World& world, const engine::Handle<engine::StandardMaterial>& material) {
+    const glm::vec4 c = t::asset<engine::StandardMaterial>(world, material).base_color.to_srgb();
+    return {c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a};
+}
+
+// The colour laid over the pixel at its alpha.
+Rgb over(Rgb below, glm::vec4 colour) {
+    const auto mix = [&](int under, float top) {
+        return static_cast<int>(std::lround(top * colour.a + static_cast<float>(under) * (1.0f - colour.a)));
+    };
+    return {mix(below.r, colour.r), mix(below.g, colour.g), mix(below.b, colour.b)};
+}
+
 TEST(CombatPictures, the_house_ghost_is_green_where_it_may_stand_and_red_where_it_may_not) {
     Scene s;
     const Shot plain = s.shoot(1);
@@ -256,11 +272,12 @@ TEST(CombatPictures, the_house_ghost_is_green_where_it_may_stand_and_red_where_i
         // The slab's top, a little off the door marker towards the back.
         const glm::vec3 top = glm::vec3(ghosts.single().matrix * glm::vec4(0.0f, 0.05f, -0.3f, 1.0f));
         const Rgb before = plain.at(top), now = shown.at(top);
-        const int green_shift = (now.g - now.r) - (before.g - before.r);
-        if (c.placeable)
-            EXPECT_GT(green_shift, 25) << text(before) << " became " << text(now);
-        else
-            EXPECT_LT(green_shift, -25) << text(before) << " became " << text(now);
+        const WorldAssets& assets = s.world().resource<WorldAssets>();
+        const Rgb valid = over(before, ghost_colour(s.world(), assets.ghost_valid_material));
+        const Rgb invalid = over(before, ghost_colour(s.world(), assets.ghost_invalid_material));
+        const Rgb wanted = c.placeable ? valid : invalid, other = c.placeable ? invalid : valid;
+        EXPECT_TRUE(t::colour_near(now, wanted, 14)) << text(now) << " wanted " << text(wanted);
+        EXPECT_FALSE(t::colour_near(now, other, 40)) << text(now) << " is the other colour " << text(other);
     }
 }
 
