@@ -4,6 +4,7 @@
 // nodes were laid out.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,8 @@ TEST(HudOverlayPictures, chat_labels_pause_menu_and_demolish_dialog) {
     const std::vector<Entity> lines = testing::children_of(w, testing::single_with<ChatLogText>(w));
     const size_t shown = std::min(hud.log().size(), CHAT_LIMIT);
     ASSERT_EQ(lines.size(), shown);
-    float bottom = 0.0f;
+    // A slow run gathers enough lines to reach above the window; the panel clips them there.
+    float bottom = std::numeric_limits<float>::lowest();
     for (size_t i = 0; i < shown; ++i) {
         const game::ChatEntry& entry = hud.log()[hud.log().size() - shown + i];
         EXPECT_EQ(testing::caption_of(w, lines[i]), chat_line_text(entry));
