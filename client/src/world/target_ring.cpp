@@ -128,12 +128,13 @@ void spawn_target_ring(engine::Commands& commands, engine::ResMut<engine::Assets
                         materials->add(ring_material(RING_DISC_ALPHA))};
     const engine::Entity ring =
         commands.spawn(GameEntity{}, TargetRing{}, engine::Transform{}, engine::Visibility::Hidden).id();
+    // The parts carry a visibility of their own: without one the renderer draws them whatever the ring's.
     commands.entity(ring).spawn_child(engine::Mesh3d{meshes->add(ring_disc_mesh())},
                                       engine::MeshMaterial3d{mats.disc}, engine::Transform{},
-                                      engine::NotShadowCaster{});
+                                      engine::Visibility::Inherited, engine::NotShadowCaster{});
     commands.entity(ring).spawn_child(engine::Mesh3d{meshes->add(ring_band_mesh())},
                                       engine::MeshMaterial3d{mats.band}, engine::Transform{},
-                                      engine::NotShadowCaster{});
+                                      engine::Visibility::Inherited, engine::NotShadowCaster{});
     commands.insert_resource(mats);
 }
 

@@ -94,6 +94,9 @@ TEST(CombatFx, attacks_show_a_swing_and_a_number_above_zero) {
     const std::vector<engine::Entity> swings = rig.swings();
     ASSERT_EQ(swings.size(), 2u);
     ASSERT_EQ(rig.numbers().size(), 1u) << "damage 0 shows no number";
+    // Placed from the next frame on; until then out of sight, not at the window's corner.
+    EXPECT_EQ(testing::component<engine::ui::Node>(rig.world(), rig.numbers().at(0)).inset.left,
+              engine::ui::Val::px(NUMBER_OFF_SCREEN));
 
     // Yaw 0 (target further along x): the arc sweeps from -60 to +60 degrees about +x.
     const engine::Entity first = swings[0];
@@ -168,8 +171,6 @@ TEST(CombatFx, numbers_wait_without_one_camera_and_hide_behind_it) {
     FxRig rig;
     rig.step({FxEvent{FxEvent::Heal{{162.0f, 501.0f}, 5}}}, 0.0f);
     const engine::Entity number = rig.numbers().at(0);
-    EXPECT_EQ(testing::component<engine::ui::Node>(rig.world(), number).inset.left.value, -10000.0f)
-        << "not yet placed: off screen, not in the window's corner";
     const engine::Entity second =
         rig.world().spawn(engine::Camera{}, engine::GlobalTransform{}, GameCamera{});
     rig.step({}, 0.5f);

@@ -1,6 +1,7 @@
 #include "world/target_ring.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/world_app.h"
 #include "engine/ecs/hierarchy.h"
 #include "engine/render/render_plugin.h"
+#include "engine/transform/visibility.h"
 #include "map/island_map.h"
 
 namespace client {
@@ -64,12 +66,22 @@ struct RingRig {
         actor(EntityId::Npc{"3"}, {100.0f, 100.0f});  // an NPC whose id reads like the mob's
         app.add_systems(engine::Schedule::Startup, engine::system<spawn_target_ring>());
         app.add_systems(engine::Schedule::Update, engine::system<update_target_ring>());
+        app.add_systems(engine::Schedule::PostUpdate, engine::system<engine::propagate_visibility>());
         app.update();
     }
     engine::World& world() { return app.world(); }
     engine::Entity ring() { return testing::single_with<TargetRing>(world()); }
+    // Drawn: the renderer skips a part only when its own inherited visibility says so.
     bool shown() {
-        return testing::component<engine::Visibility>(world(), ring()) != engine::Visibility::Hidden;
+        const auto* parts = world().get<engine::Children>(ring());
+        if (!parts) throw std::logic_error("the ring has no parts");
+        std::size_t visible = 0;
+        for (engine::Entity part : *parts) {
+            const auto* v = world().get<engine::InheritedVisibility>(part);
+            visible += !v || v->visible ? 1 : 0;
+        }
+        EXPECT_TRUE(visible == 0 || visible == parts->size()) << "the disc and the rim go together";
+        return visible > 0;
     }
     glm::vec3 at() { return testing::component<engine::Transform>(world(), ring()).translation; }
     engine::Color colour(bool band) {
