@@ -68,6 +68,8 @@ struct Conversation {
     game::Vec2 direction;        // the last Move asked for: unit length or zero
     float facing = 0.0f;
     Goods goods;  // from the moment the character entered
+    // The last mob the character's attacks killed: the corpse with loot lies where it fell.
+    std::optional<game::MobSnapshot> slain;
 };
 
 // The account list as an administrator sees it, in name order.
@@ -78,8 +80,9 @@ std::vector<game::ServerMessage> respond(World& world, Conversation& talk,
                                          const game::ClientMessage& message);
 
 // The world as the playing character sees it: the player, another player sitting at the campfire, mobs
-// (two patrolling, one standing, one that dies into a corpse and rises again), two NPCs by the fire, a
-// corpse, houses and the shared chest. Full snapshots carry the chat; the mobs move a little each tick.
+// (two patrolling, one standing, one that dies into a corpse and rises again; those the character killed
+// are gone), two NPCs by the fire, a corpse with loot (by the town, or where the last kill fell), houses
+// and the shared chest. Full snapshots carry the chat; the mobs move a little each tick.
 game::WorldSnapshot world_snapshot(const Conversation& talk, bool full);
 
 // What happens around the player on a tick after entering the world: the character walks on in the

@@ -1,0 +1,282 @@
+// A newcomer's whole first session with the real client app, in a hidden window against the scripted
+// server, driven only by synthetic pointer and keyboard events: at laid-out nodes, and in the world at the
+// places the game camera shows things. Every step leaves a numbered picture in <build dir>/gallery/play/.
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "e2e/window_driver.h"
+#include "engine/assets/asset_server.h"
+#include "engine/render/projection.h"
+#include "state/client_state.h"
+#include "test_server.h"
+#include "ui/hud/chat_log.h"
+#include "ui/hud/hud_nodes.h"
+#include "ui/hud/hud_state.h"
+#include "ui/hud/item_slots.h"
+#include "ui/hud/pause_menu.h"
+#include "ui/hud/window_frame.h"
+#include "world/entity_id.h"
+#include "world/game_camera.h"
+
+namespace client {
+namespace {
+
+using engine::Entity;
+using game::ClientMessage;
+using testing::WindowedClient;
+
+constexpr const char* ACCOUNT = "Newbie";
+constexpr const char* HERO = "Brave Ann";
+constexpr const char* HERO_ROW = "Brave Ann  [Rogue]  Lv 1";
+constexpr const char* CHAT_LINE = "Hello island, I am new here";
+// East of the campfire and short of this, the character stands within reach of the smith and the orc.
+constexpr float WEST_OF_THE_ORC = 164.0f;
+
+struct PlayThrough {
+    test_server::TestServer server;
+    WindowedClient client;
+    int step = 0;
+
+    engine::World& world() { return client.world(); }
+    HudFlags& flags() { return world().resource_mut<HudFlags>(); }
+    bool received(const ClientMessage& m) {
+        const auto all = server.received();
+        return std::find(all.begin(), all.end(), m) != all.end();
+    }
+
+    // Saves the next drawn frame as gallery/play/NN_<name>.png and checks that more than a flat colour
+    // was drawn.
+    engine::Image shoot(const std::string& name) {
+        client.frames(3);
+        ++step;
+        const std::string number = (step < 10 ? "0" : "") + std::to_string(step);
+        const auto path = testing::gallery_path("play", number + "_" + name + ".png");
+        std::filesystem::remove(path);
+        world().resource_mut<engine::ScreenshotRequests>().paths.push_back(path);
+        client.frame();
+        engine::Image image = testing::read_picture(path);
+        EXPECT_EQ(image.width, 1920u) << path;
+        const testing::ScreenPicture picture{image.data, {image.width, image.height}};
+        EXPECT_GT(picture.colours(), 8u) << path;
+        return image;
+    }
+    // A laid-out box in the picture holds several colours: something is drawn there.
+    void expect_drawn(const engine::Image& image, Entity e, const char* what) {
+        const auto* box = world().get<engine::ui::ComputedNode>(e);
+        ASSERT_TRUE(box) << what;
+        const testing::ScreenPicture picture{image.data, {image.width, image.height}};
+        std::set<uint32_t> colours;
+        for (float y = box->position.y + 1; y < box->position.y + box->size.y - 1; y += 2) {
+            for (float x = box->position.x + 1; x < box->position.x + box->size.x - 1; x += 2) {
+                const testing::Rgb c = picture.at({static_cast<int>(x), static_cast<int>(y)});
+                colours.insert(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+            }
+        }
+        EXPECT_GE(colours.size(), 4u) << what;
+    }
+
+    // --- the world as the player sees it ---
+    std::optional<glm::vec2> where_i_stand() {
+        const std::string key = client.session().char_key();
+        for (auto [id, target] : world().query<const EntityId&, const RenderTarget&>()) {
+            const auto* player = std::get_if<EntityId::Player>(&id.value);
+            if (player && player->key == key) return glm::vec2(target.position.x, target.position.z);
+        }
+        return std::nullopt;
+    }
+    std::optional<Entity> window(WindowKind kind) {
+        for (auto [e, w] : world().query<Entity, const GameWindow&>())
+            if (w.kind == kind) return e;
+        return std::nullopt;
+    }
+    bool images_loaded() {
+        const auto& assets = world().resource<engine::AssetServer>();
+        for (const auto& image : world().query<const engine::ui::UiImage&>())
+            if (image.image.is_valid() && assets.load_state(image.image.id()) == engine::LoadState::Loading)
+                return false;
+        return true;
+    }
+    // Until the window stands with its content built and every image in it loaded.
+    bool wait_for_window(WindowKind kind) {
+        return client.run_until([&] {
+            const auto root = window(kind);
+            if (!root) return false;
+            const auto* frame = world().get<GameWindow>(*root);
+            const auto* content = frame ? world().get<engine::Children>(frame->content) : nullptr;
+            return content && !content->empty() && images_loaded();
+        });
+    }
+    template <class Role>
+    Entity tile(size_t index) {
+        for (auto [e, role] : world().query<Entity, const Role&>())
+            if (role.index == index) return e;
+        ADD_FAILURE() << "no tile " << index;
+        return {};
+    }
+    Entity equip_tile(game::EquipSlot slot) {
+        for (auto [e, button] : world().query<Entity, const EquipSlotButton&>())
+            if (button.slot == slot) return e;
+        ADD_FAILURE() << "no equipment tile";
+        return {};
+    }
+    std::string tooltip_item(Entity e) {
+        const auto* tip = world().get<TooltipItem>(e);
+        return tip ? tip->item : "";
+    }
+    // Holds the two keys down until the character, as the server moves it, stands where `there` says,
+    // then lets go and waits until the server has it stop.
+    bool walk_with_keys(SDL_Keycode first, SDL_Keycode second, const std::function<bool(glm::vec2)>& there) {
+        client.key_event(first, true);
+        client.key_event(second, true);
+        const bool arrived = client.run_until([&] { return there(*where_i_stand()); });
+        client.key_event(first, false);
+        client.key_event(second, false);
+        const auto stopped = [&] {
+            const auto moves = server.received();
+            const auto last = std::find_if(moves.rbegin(), moves.rend(), [](const ClientMessage& m) {
+                return std::holds_alternative<ClientMessage::Move>(m.value);
+            });
+            return last != moves.rend() && *last == ClientMessage(ClientMessage::Move{{0.0f, 0.0f}});
+        };
+        return arrived && client.run_until(stopped) && client.run_until([&] {
+            const auto before = where_i_stand();
+            client.frames(5);
+            return before == where_i_stand();
+        });
+    }
+    glm::vec2 centre(Entity e) { return testing::centre_of(world(), e); }
+    bool chat_has(const std::string& sender, const std::string& text) {
+        const auto& lines = world().resource<ChatLog>().lines;
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const game::ChatEntry& e) { return e.sender == sender && e.text == text; });
+    }
+};
+
+TEST(PlayThrough, a_newcomer_plays_from_the_first_screen_to_quit) {
+    PlayThrough play;
+    WindowedClient& client = play.client;
+    engine::World& w = play.world();
+
+    // --- start, join, a new account, a Rogue ---
+    ASSERT_TRUE(client.wait_for_text("VezezodOvad"));
+    play.shoot("intro");
+    client.click("Join Server");
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::JoinServer; }));
+    client.click("server ip (e.g. 127.0.0.1)");
+    client.type(play.server.address());
+    play.shoot("join");
+    client.enter();
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::Login; }));
+    ASSERT_TRUE(client.wait_for_text("Connected."));
+    client.frames(2);
+
+    client.click("account name");
+    client.type(ACCOUNT);
+    client.click("password");
+    client.type("open sesame");
+    play.shoot("login");
+    client.click("Create Account");
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::Characters; }));
+    client.click("Create New");
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::CreateCharacter; }));
+    client.click("character name");
+    client.type(HERO);
+    client.click("Rogue");
+    play.shoot("create_rogue");
+    client.click("Create");
+    ASSERT_TRUE(client.wait_for_text(HERO_ROW));
+    client.click(HERO_ROW);
+    play.shoot("characters");
+
+    // --- into the world ---
+    client.click("Join Server");
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::Game; }));
+    ASSERT_TRUE(client.run_until([&] {
+        return w.resource<WorldState>().received && w.resource<PlayerData>().inventory.has_value() &&
+               play.where_i_stand() && play.images_loaded();
+    }));
+    const glm::vec2 arrived = *play.where_i_stand();
+    play.shoot("arrived");
+
+    // --- walk east with the keys, to a spot between the smith and the orc ---
+    ASSERT_TRUE(play.walk_with_keys(SDLK_s, SDLK_d, [&](glm::vec2 at) { return at.x > arrived.x + 1.5f; }));
+    // A slow frame may carry the walk on too far; a step back west then.
+    if (play.where_i_stand()->x > WEST_OF_THE_ORC) {
+        ASSERT_TRUE(
+            play.walk_with_keys(SDLK_w, SDLK_a, [&](glm::vec2 at) { return at.x < WEST_OF_THE_ORC; }));
+    }
+    EXPECT_NEAR(play.where_i_stand()->y, arrived.y, 0.1f) << "S and D together, or W and A, keep to the row";
+    play.shoot("walked");
+
+    // --- the inventory and the player window; the helmet dragged onto the head ---
+    client.key(SDLK_i, "i");
+    ASSERT_TRUE(play.wait_for_window(WindowKind::Inventory));
+    client.key(SDLK_e, "e");
+    ASSERT_TRUE(play.wait_for_window(WindowKind::Player));
+    const Entity helmet = play.tile<InvSlot>(5);
+    ASSERT_EQ(play.tooltip_item(helmet), "Plate_Head_04");
+    const Entity head = play.equip_tile(game::EquipSlot::Head);
+    client.drag(play.centre(helmet), play.centre(head));
+    ASSERT_TRUE(client.run_until([&] {
+        const auto& worn = w.resource<PlayerData>().equipment;
+        return worn.contains("Head") && worn.at("Head") == "Plate_Head_04" && play.images_loaded();
+    }));
+    EXPECT_TRUE(play.received(ClientMessage::EquipItem{5, "Head"}));
+    ASSERT_TRUE(client.run_until(
+        [&] { return play.tooltip_item(play.equip_tile(game::EquipSlot::Head)) == "Plate_Head_04"; }));
+    const engine::Image equipped = play.shoot("equipped_by_drag");
+    play.expect_drawn(equipped, *play.window(WindowKind::Inventory), "the inventory");
+    play.expect_drawn(equipped, *play.window(WindowKind::Player), "the player window");
+    client.key(SDLK_i, "i");
+    client.key(SDLK_e, "e");
+    ASSERT_TRUE(client.run_until(
+        [&] { return !play.window(WindowKind::Inventory) && !play.window(WindowKind::Player); }));
+
+    // --- a chat line with spaces ---
+    client.enter();
+    ASSERT_TRUE(w.resource<HudFlags>().chat_open);
+    client.type(CHAT_LINE);
+    client.enter();
+    ASSERT_TRUE(client.run_until([&] { return play.chat_has(ACCOUNT, CHAT_LINE); }));
+    EXPECT_TRUE(play.received(ClientMessage::Chat{CHAT_LINE}));
+    play.shoot("chat");
+
+    // --- the pause menu, the settings and back into the world ---
+    client.key(SDLK_ESCAPE);
+    ASSERT_FALSE(w.resource<HudFlags>().chat_open) << "the first Escape leaves the chat";
+    client.key(SDLK_ESCAPE);
+    ASSERT_TRUE(client.run_until([&] { return w.query<Entity, engine::With<PauseRoot>>().count() == 1; }));
+    play.shoot("pause");
+    client.click("Settings");
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::Settings; }));
+    play.shoot("settings");
+    client.click("Back");
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::Game; }));
+    EXPECT_FALSE(w.resource<HudFlags>().pause_open);
+
+    // --- out to the characters, back to the first screen ---
+    client.key(SDLK_ESCAPE);
+    client.click("Characters");
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::Characters; }));
+    ASSERT_TRUE(client.wait_for_text(HERO_ROW));
+    EXPECT_TRUE(play.received(ClientMessage::DeselectCharacter{}));
+    play.shoot("characters_again");
+    for (AppState back_to : {AppState::Login, AppState::JoinServer, AppState::Intro}) {
+        client.click("Back");
+        ASSERT_TRUE(client.run_until([&] { return client.state() == back_to; })) << to_text(back_to);
+    }
+
+    // --- quit ---
+    client.click_at(testing::centre_of(w, testing::node_showing(w, "Quit Game")));
+    ASSERT_TRUE(client.exit.has_value()) << "Quit ends the frame loop";
+    EXPECT_EQ(client.exit->code, 0);
+}
+
+}  // namespace
+}  // namespace client
