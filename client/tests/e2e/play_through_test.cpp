@@ -2,6 +2,7 @@
 // server, driven only by synthetic pointer and keyboard events: at laid-out nodes, and in the world at the
 // places the game camera shows things. Every step leaves a numbered picture in <build dir>/gallery/play/.
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -129,26 +130,30 @@ struct PlayThrough {
         const auto* tip = world().get<TooltipItem>(e);
         return tip ? tip->item : "";
     }
-    // Holds the two keys down until the character, as the server moves it, stands where `there` says,
-    // then lets go and waits until the server has it stop.
+    // Taps the two keys together, one frame down, until the character stands where `there` says: each
+    // tap walks it a step, as far as the server moves it before it hears the keys go up.
     bool walk_with_keys(SDL_Keycode first, SDL_Keycode second, const std::function<bool(glm::vec2)>& there) {
-        client.key_event(first, true);
-        client.key_event(second, true);
-        const bool arrived = client.run_until([&] { return there(*where_i_stand()); });
-        client.key_event(first, false);
-        client.key_event(second, false);
-        const auto stopped = [&] {
-            const auto moves = server.received();
-            const auto last = std::find_if(moves.rbegin(), moves.rend(), [](const ClientMessage& m) {
-                return std::holds_alternative<ClientMessage::Move>(m.value);
-            });
-            return last != moves.rend() && *last == ClientMessage(ClientMessage::Move{{0.0f, 0.0f}});
-        };
-        return arrived && client.run_until(stopped) && client.run_until([&] {
-            const auto before = where_i_stand();
-            client.frames(5);
-            return before == where_i_stand();
+        for (int tap = 0; tap < 60; ++tap) {
+            if (there(*where_i_stand())) return true;
+            client.key_event(first, true);
+            client.key_event(second, true);
+            client.frame();
+            client.key_event(first, false);
+            client.key_event(second, false);
+            if (!client.run_until([&] { return stopped(); })) return false;
+            // The server's snapshots after the stop have arrived.
+            const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            client.run_until([&] { return std::chrono::steady_clock::now() > settle; });
+        }
+        return false;
+    }
+    // The last move the server heard is a stop.
+    bool stopped() {
+        const auto all = server.received();
+        const auto last = std::find_if(all.rbegin(), all.rend(), [](const ClientMessage& m) {
+            return std::holds_alternative<ClientMessage::Move>(m.value);
         });
+        return last != all.rend() && *last == ClientMessage(ClientMessage::Move{{0.0f, 0.0f}});
     }
     glm::vec2 centre(Entity e) { return testing::centre_of(world(), e); }
     bool chat_has(const std::string& sender, const std::string& text) {
@@ -206,12 +211,8 @@ TEST(PlayThrough, a_newcomer_plays_from_the_first_screen_to_quit) {
 
     // --- walk east with the keys, to a spot between the smith and the orc ---
     ASSERT_TRUE(play.walk_with_keys(SDLK_s, SDLK_d, [&](glm::vec2 at) { return at.x > arrived.x + 1.5f; }));
-    // A slow frame may carry the walk on too far; a step back west then.
-    if (play.where_i_stand()->x > WEST_OF_THE_ORC) {
-        ASSERT_TRUE(
-            play.walk_with_keys(SDLK_w, SDLK_a, [&](glm::vec2 at) { return at.x < WEST_OF_THE_ORC; }));
-    }
-    EXPECT_NEAR(play.where_i_stand()->y, arrived.y, 0.1f) << "S and D together, or W and A, keep to the row";
+    EXPECT_LT(play.where_i_stand()->x, WEST_OF_THE_ORC);
+    EXPECT_NEAR(play.where_i_stand()->y, arrived.y, 0.1f) << "S and D together lead due east";
     play.shoot("walked");
 
     // --- the inventory and the player window; the helmet dragged onto the head ---
