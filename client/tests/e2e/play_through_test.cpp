@@ -1,6 +1,6 @@
 // A newcomer's whole first session with the real client app, in a hidden window against the scripted
-// server, driven only by synthetic pointer and keyboard events: at laid-out nodes, and in the world at the
-// places the game camera shows things. Every step leaves a numbered picture in <build dir>/gallery/play/.
+// server, driven only by synthetic pointer and keyboard events at laid-out nodes. Every step leaves a
+// numbered picture in <build dir>/gallery/play/.
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -9,11 +9,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <glm/geometric.hpp>
 
 #include "e2e/window_driver.h"
 #include "engine/assets/asset_server.h"
-#include "engine/render/projection.h"
 #include "state/client_state.h"
 #include "test_server.h"
 #include "ui/hud/chat_log.h"
@@ -23,7 +21,6 @@
 #include "ui/hud/pause_menu.h"
 #include "ui/hud/window_frame.h"
 #include "world/entity_id.h"
-#include "world/game_camera.h"
 
 namespace client {
 namespace {
@@ -45,7 +42,6 @@ struct PlayThrough {
     int step = 0;
 
     engine::World& world() { return client.world(); }
-    HudFlags& flags() { return world().resource_mut<HudFlags>(); }
     bool received(const ClientMessage& m) {
         const auto all = server.received();
         return std::find(all.begin(), all.end(), m) != all.end();
