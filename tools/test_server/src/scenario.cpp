@@ -57,7 +57,10 @@ void attack_target(Conversation& talk, std::vector<ServerMessage>& out) {
     if (mob == w.mobs.end()) return;
     const int32_t health = std::max(mob->second.health - ATTACK_DAMAGE, 0);
     talk.mob_health[id] = health;
-    if (health == 0) talk.slain = mob->second;
+    if (health == 0) {
+        talk.slain = mob->second;
+        talk.goods.corpse_id = SLAIN_CORPSE_ID;
+    }
     const std::string me = character_key(talk.account, talk.character);
     out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, talk.target_id,
                                         ATTACK_DAMAGE, "sword_04", talk.position, mob->second.position});
@@ -208,19 +211,16 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     w.npcs[SMITH] = game::NpcSnapshot{SMITH, "Smith", 10, {157.5f, 500.5f}, 0.0f, true};
     w.npcs["vendor_weapons"] =
         game::NpcSnapshot{"vendor_weapons", "Weaponsmith", 12, {163.0f, 498.5f}, -PI * 0.5f, true};
-    w.corpses[CORPSE_ID] = game::CorpseSnapshot{CORPSE_ID,
-                                                game::MobKind::Goblin,
-                                                "Goblin",
-                                                {151.5f, 501.5f},
-                                                me.key,
-                                                talk.goods.corpse_items,
-                                                talk.goods.corpse_coins};
+    const uint32_t loot_id = talk.goods.corpse_id;
+    game::CorpseSnapshot loot{loot_id,          game::MobKind::Goblin,    "Goblin",
+                              {151.5f, 501.5f}, me.key,                   talk.goods.corpse_items,
+                              talk.goods.corpse_coins};
     if (talk.slain) {
-        game::CorpseSnapshot& loot = w.corpses[CORPSE_ID];
         loot.kind = talk.slain->kind;
         loot.name = talk.slain->name;
         loot.position = talk.slain->position;
     }
+    w.corpses[loot_id] = std::move(loot);
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
     std::erase_if(w.houses, [&](const game::HouseSnapshot& h) {

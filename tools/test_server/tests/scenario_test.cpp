@@ -267,7 +267,8 @@ TEST(Scenario, a_killed_mob_is_gone_and_the_loot_lies_where_it_fell) {
         for (const auto& m : tick(p.talk)) {
             if (const auto* w = as<ServerMessage::WorldState>(m)) {
                 EXPECT_FALSE(w->data.mobs.contains(3));
-                const game::CorpseSnapshot& loot = w->data.corpses.at(CORPSE_ID);
+                EXPECT_FALSE(w->data.corpses.contains(CORPSE_ID)) << "the loot moved to a corpse of its own";
+                const game::CorpseSnapshot& loot = w->data.corpses.at(SLAIN_CORPSE_ID);
                 EXPECT_EQ(loot.position, orc.position);
                 EXPECT_EQ(loot.kind, game::MobKind::Orc);
                 EXPECT_EQ(loot.name, "Orc");
@@ -278,7 +279,10 @@ TEST(Scenario, a_killed_mob_is_gone_and_the_loot_lies_where_it_fell) {
             }
         }
     }
-    EXPECT_EQ(the<ServerMessage::CorpseLoot>(p.say(ClientMessage::LootCorpse{CORPSE_ID}).at(0)).coins, 40);
+    EXPECT_EQ(the<ServerMessage::CorpseLootFail>(p.say(ClientMessage::LootCorpse{CORPSE_ID}).at(0)).reason,
+              "Nothing to loot")
+        << "the old corpse is gone";
+    EXPECT_EQ(the<ServerMessage::CorpseLoot>(p.say(ClientMessage::LootCorpse{SLAIN_CORPSE_ID}).at(0)).coins, 40);
 
     p.say(ClientMessage::SelectCharacter{"Hero"});
     const game::WorldSnapshot again = world_snapshot(p.talk, false);
