@@ -52,6 +52,8 @@ void spawn_number(engine::Commands& commands, std::string text, float font_size,
                   glm::vec3 at) {
     engine::ui::Node node;
     node.position_type = engine::ui::PositionType::Absolute;
+    // Off screen until placed, or it would show in the window's corner for the frame it is spawned in.
+    node.inset.left = engine::ui::Val::px(NUMBER_OFF_SCREEN);
     engine::ui::Text content;
     content.text = std::move(text);
     content.font_size = font_size;

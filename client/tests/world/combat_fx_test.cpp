@@ -168,6 +168,8 @@ TEST(CombatFx, numbers_wait_without_one_camera_and_hide_behind_it) {
     FxRig rig;
     rig.step({FxEvent{FxEvent::Heal{{162.0f, 501.0f}, 5}}}, 0.0f);
     const engine::Entity number = rig.numbers().at(0);
+    EXPECT_EQ(testing::component<engine::ui::Node>(rig.world(), number).inset.left.value, -10000.0f)
+        << "not yet placed: off screen, not in the window's corner";
     const engine::Entity second =
         rig.world().spawn(engine::Camera{}, engine::GlobalTransform{}, GameCamera{});
     rig.step({}, 0.5f);
