@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/common/bench_world.h"
+#include "bench/windows/all_windows.h"
 #include "engine/app/app.h"
 #include "engine/assets/asset_plugin.h"
 #include "engine/time/time.h"
@@ -20,16 +21,12 @@
 #include "engine/ui/ui_context.h"
 #include "engine/ui/ui_plugin.h"
 #include "engine/window/window_plugin.h"
-#include "equipment/slot_rules.h"
-#include "items/item_table.h"
 #include "net/net_client.h"
 #include "state/app_state.h"
 #include "state/client_state.h"
 #include "state/session.h"
 #include "ui/hud/hud_flags.h"
 #include "ui/hud/hud_plugin.h"
-#include "ui/hud/hud_state.h"
-#include "ui/hud/window_manager.h"
 #include "ui/widgets/text_focus.h"
 #include "world/entity_id.h"
 #include "world/placing_deed.h"
@@ -38,36 +35,7 @@ namespace {
 
 using namespace client;
 
-constexpr glm::vec2 HERE = TRADE_CHEST_POINT;  // everything within reach of it
-
-std::optional<game::ItemStack> stack(const game::ItemDef& def, int32_t count) {
-    return game::ItemStack{def.name, std::min(count, def.max_stack), def.max_stack,
-                           std::string(game::item_type_name(def.item_type))};
-}
-
-// Every slot filled, with stacks where items stack, from the item table in order.
-game::Inventory full(size_t slots, size_t first_item) {
-    const auto items = game::all_items();
-    game::Inventory inv;
-    for (size_t i = 0; i < slots; ++i) inv.slots.push_back(stack(items[(first_item + i) % items.size()], 7));
-    inv.size = slots;
-    return inv;
-}
-
-// One item for every equipment slot.
-game::EquipmentMap full_equipment() {
-    game::EquipmentMap equipment;
-    for (const game::EquipSlot slot : game::ALL_EQUIP_SLOTS) {
-        for (const game::ItemDef& def : game::all_items()) {
-            const auto slots = game::valid_equipment_slots(def.name);
-            if (slots && std::find(slots->begin(), slots->end(), slot) != slots->end() && !def.two_handed) {
-                equipment.insert_or_assign(std::string(game::equip_slot_key(slot)), def.name);
-                break;
-            }
-        }
-    }
-    return equipment;
-}
+using namespace bench_windows;
 
 struct WindowsApp {
     engine::App app;
@@ -87,44 +55,11 @@ struct WindowsApp {
         Session session;
         session.account = key.substr(0, key.find(':'));
         session.character = key.substr(key.find(':') + 1);
-        // A vendor, a corpse and an own house beside the shared chest, where the player stands.
-        game::WorldSnapshot& w = state.snapshot;
-        w.npcs["bench_vendor"] = game::NpcSnapshot{"bench_vendor", "Armourer", 20, {HERE.x, HERE.y}, 0, true};
-        w.corpses[1].position = {HERE.x, HERE.y};
-        w.houses.push_back({162, 502, game::HouseKind::House, game::HouseFacing::South, session.account, ""});
+        add_window_owners(state.snapshot, session.account);
         app.insert_resource(std::move(session));
         app.insert_resource(std::move(state));
 
-        PlayerData player;
-        player.inventory = full(15, 0);
-        player.equipment = full_equipment();
-        player.coins = 1'234'567;
-        player.stats.max_health = 100;
-        app.insert_resource(std::move(player));
-        VendorShop shop;
-        shop.npc_id = "bench_vendor";
-        for (const game::ItemDef& def : game::all_items()) {
-            if (shop.stock.size() == 20) break;
-            shop.stock.push_back({def.name, 150, true, {}});
-        }
-        shop.rev = 1;
-        app.insert_resource(std::move(shop));
-        CorpseLootState loot;
-        loot.open = true;
-        loot.corpse_id = 1;
-        loot.items.clear();
-        for (const auto& slot : full(15, 40).slots) loot.items.push_back(*slot);
-        loot.coins = 250;
-        loot.rev = 1;
-        app.insert_resource(std::move(loot));
-        HouseChestState house;
-        house.open = true;
-        house.tx = 162;
-        house.ty = 502;
-        house.items = full(10, 80);
-        house.coins = 5000;
-        house.rev = 1;
-        app.insert_resource(std::move(house));
+        insert_window_contents(app);
 
         app.init_resource<NetClient>();
         app.init_resource<CurrentTarget>();
@@ -136,12 +71,7 @@ struct WindowsApp {
         app.insert_resource(engine::ManualTimeStep{1.0 / 60.0});
         app.update();  // the HUD is built on entering the world
         app.world().spawn(EntityId{EntityId::Player{key}}, RenderTarget{{HERE.x, 0, HERE.y}});
-        app.world().resource_mut<HudFlags>() = HudFlags{.vendor = "bench_vendor",
-                                                        .corpse = 1u,
-                                                        .house_chest = std::pair(162, 502),
-                                                        .inventory_open = true,
-                                                        .player_open = true,
-                                                        .chest_open = true};
+        app.world().resource_mut<HudFlags>() = all_windows_open();
         // Windows built, icons in, everything laid out.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         do {

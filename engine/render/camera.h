@@ -23,6 +23,8 @@ struct Camera {
     Color clear_color = Color::srgb(0.17f, 0.17f, 0.2f);
     std::int32_t order = 0;  // lower orders draw first
     bool active = true;
+    std::uint32_t layers = 1;  // the render layers it draws (render_layers.h); 1 is the default layer
+    bool shadows = true;       // false: no shadow pass for this camera, its view is drawn unshadowed
 };
 
 // Aspect is width / height of the target.

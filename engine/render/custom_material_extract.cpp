@@ -1,4 +1,5 @@
 #include "engine/render/custom_material_extract.h"
+#include "engine/render/render_layers.h"
 
 #include <optional>
 #include <unordered_map>
@@ -54,9 +55,9 @@ void extract_custom_items(World& world, RenderContext& context) {
 
     // Frame material slot per material asset; nothing for materials that cannot draw this frame.
     std::unordered_map<AssetId, std::optional<std::uint32_t>> slots;
-    for (auto [mesh, material, global, visibility] :
+    for (auto [mesh, material, global, visibility, layers] :
          world.query<const Mesh3d&, const CustomMaterial3d&, const GlobalTransform&,
-                     const InheritedVisibility*>()) {
+                     const InheritedVisibility*, const InheritedRenderLayers*>()) {
         if (visibility && !visibility->visible) continue;
         const CustomMaterial* m = materials.get(material.handle);
         if (!m) continue;
@@ -70,8 +71,10 @@ void extract_custom_items(World& world, RenderContext& context) {
         if (!slot->second) continue;
         const GpuMeshHandle gpu_mesh = mesh_copy(context, meshes, mesh.handle.id());
         if (gpu_mesh.is_valid())
-            frame.items.push_back(
-                DrawItem{.mesh = gpu_mesh, .material = *slot->second, .world = global.matrix});
+            frame.items.push_back(DrawItem{.mesh = gpu_mesh,
+                                           .material = *slot->second,
+                                           .world = global.matrix,
+                                           .layers = layers ? layers->mask : kDefaultRenderLayers});
     }
 }
 

@@ -27,13 +27,25 @@ DrawOrder build_draw_order(std::span<const DrawItem> items, std::span<const Draw
             order.items.push_back(i);
         }
     }
-    const auto opaque_key = [&](std::uint32_t i) {
-        const DrawItem& item = items[i];
-        const DrawMaterial& m = materials[item.material];
-        return std::tuple(m.program.index, item.material, item.mesh.index, item.mesh.generation, i);
+    // The keys are worked out once rather than in every comparison.
+    struct OpaqueKey {
+        std::uint64_t program_material;
+        std::uint64_t mesh;
+        std::uint32_t item;
+        bool operator<(const OpaqueKey& o) const {
+            return std::tie(program_material, mesh, item) < std::tie(o.program_material, o.mesh, o.item);
+        }
     };
-    std::sort(order.items.begin(), order.items.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return opaque_key(a) < opaque_key(b); });
+    std::vector<OpaqueKey> keys;
+    keys.reserve(order.items.size());
+    for (const std::uint32_t i : order.items) {
+        const DrawItem& item = items[i];
+        const std::uint64_t program = materials[item.material].program.index;
+        keys.push_back(
+            {program << 32 | item.material, std::uint64_t{item.mesh.index} << 32 | item.mesh.generation, i});
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 0; k < keys.size(); ++k) order.items[k] = keys[k].item;
     std::stable_sort(transparent.begin(), transparent.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return depth[a] < depth[b]; });
 

@@ -60,6 +60,7 @@ struct DrawItem {
     JointRange joints{};  // of RenderFrame::joint_matrices; empty: not skinned
     bool casts_shadow = true;
     bool receives_shadow = true;
+    std::uint32_t layers = 1;  // drawn by the cameras that share a bit with it
 };
 
 struct DirectionalLightView {
@@ -85,6 +86,8 @@ struct CameraView {
     Color clear_color = Color::black();
     GpuTextureHandle target;  // invalid: the window
     std::int32_t order = 0;
+    std::uint32_t layers = 1;  // draws only the items that share a bit with it
+    bool shadows = true;       // false: skips the shadow pass even under a shadowed sun
 };
 
 // Everything one frame draws: items from these cameras, in camera order.

@@ -1,12 +1,15 @@
 #include "engine/render/render_plugin.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/app/app.h"
 #include "engine/log/log.h"
 #include "engine/render/custom_material_extract.h"
+#include "engine/render/render_layers.h"
 #include "engine/render/skinning.h"
 #include "engine/time/diagnostics.h"
 #include "engine/transform/transform.h"
@@ -98,6 +101,12 @@ void free_released(RenderContext& c, const Assets<Mesh>& meshes, const Assets<Im
     free_released_copies(c.programs, shaders, [&](GpuProgramHandle h) { destroy_program(c.renderer, h); });
 }
 
+// Equal bits give equal matrices; far cheaper than comparing float by float.
+bool same_bytes(const std::vector<glm::mat4>& a, const std::vector<glm::mat4>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::mat4)) == 0);
+}
+
 // Adds one draw item, registering its material in the frame on first use.
 struct FrameBuilder {
     RenderContext& context;
@@ -124,15 +133,17 @@ struct FrameBuilder {
     }
 
     // Skinning and shadow flags of the item just added, from its entity's components.
-    void set_entity_extras(const World& world, const SkinnedMesh* skin, bool no_cast, bool no_receive) {
+    void set_entity_extras(const World& world, const SkinnedMesh* skin, bool no_cast, bool no_receive,
+                           const InheritedRenderLayers* layers) {
         RenderFrame& frame = context.frame;
         DrawItem& item = frame.items.back();
         item.casts_shadow = !no_cast;
         item.receives_shadow = !no_receive;
+        item.layers = layers ? layers->mask : kDefaultRenderLayers;
         const GpuMesh* gpu = context.renderer.meshes.get(item.mesh);
         if (!skin || !gpu || !gpu->skin_buffer) return;
         if (last_skin && last_world == item.world && last_skin->joints == skin->joints &&
-            last_skin->inverse_bind_matrices == skin->inverse_bind_matrices) {
+            same_bytes(last_skin->inverse_bind_matrices, skin->inverse_bind_matrices)) {
             item.joints = last_joints;
             return;
         }
@@ -156,17 +167,17 @@ const StandardMaterial& base_of(const ExtendedMaterial& material) {
 template <class MaterialComponent, class Material, class ProgramOf>
 void add_items(World& world, FrameBuilder& builder, const Assets<Mesh>& meshes,
                const Assets<Material>& materials, ProgramOf&& program_of) {
-    for (auto [mesh, material, global, visibility, skin, no_cast, no_receive] :
+    for (auto [mesh, material, global, visibility, skin, no_cast, no_receive, layers] :
          world.query<const Mesh3d&, const MaterialComponent&, const GlobalTransform&,
                      const InheritedVisibility*, const SkinnedMesh*, Has<NotShadowCaster>,
-                     Has<NotShadowReceiver>>()) {
+                     Has<NotShadowReceiver>, const InheritedRenderLayers*>()) {
         if (visibility && !visibility->visible) continue;
         const Material* m = materials.get(material.handle);
         if (!m) continue;
         const GpuMeshHandle gpu_mesh = mesh_copy(builder.context, meshes, mesh.handle.id());
         if (!gpu_mesh.is_valid()) continue;
         builder.add(material.handle.id(), base_of(*m), program_of(*m), gpu_mesh, global.matrix);
-        builder.set_entity_extras(world, skin, no_cast, no_receive);
+        builder.set_entity_extras(world, skin, no_cast, no_receive, layers);
     }
 }
 
@@ -199,7 +210,8 @@ void extract_frame(World& world, RenderContext& context) {
 
     for (auto [camera, global] : world.query<const Camera&, const GlobalTransform&>()) {
         if (!camera.active) continue;
-        CameraView view{global.matrix, camera.projection, camera.clear_color, {}, camera.order};
+        CameraView view{global.matrix, camera.projection, camera.clear_color, {},
+                        camera.order,  camera.layers,     camera.shadows};
         if (camera.target.is_valid()) {
             view.target = image_copy(context, images, camera.target.id());
             if (!view.target.is_valid()) continue;
@@ -259,6 +271,7 @@ void render_plugin(App& app) {
     app.init_resource<Assets<ExtendedMaterial>>();
     app.init_resource<Assets<Shader>>();
     app.init_resource<Assets<CustomMaterial>>();
+    app.add_systems(Schedule::PostUpdate, system<propagate_render_layers>());
     app.add_systems(Schedule::Last, system<render_system>());
 }
 

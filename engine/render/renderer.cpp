@@ -184,14 +184,18 @@ FramePlan plan_frame(const Renderer& renderer, const RenderFrame& frame, glm::uv
         view.view_proj = projection_matrix(camera.projection, aspect) * view_matrix;
         view.camera_position = glm::vec3(camera.world[3]);
         view.clear_color = camera.clear_color.to_srgb();
-        view.order =
-            build_draw_order(frame.items, frame.materials, view_matrix,
-                             items_in_view(frame.items, renderer.meshes, frustum_of(view.view_proj)));
-        if (frame.lights.directional && frame.lights.directional->light.shadows_enabled) {
+        std::vector<std::uint8_t> in_view =
+            items_in_view(frame.items, renderer.meshes, frustum_of(view.view_proj));
+        for (std::size_t i = 0; i < in_view.size(); ++i)
+            if (!(frame.items[i].layers & camera.layers)) in_view[i] = 0;
+        view.order = build_draw_order(frame.items, frame.materials, view_matrix, in_view);
+        if (camera.shadows && frame.lights.directional && frame.lights.directional->light.shadows_enabled) {
             const DirectionalLightView& sun = *frame.lights.directional;
             view.shadow = fit_cascade(camera.world, camera.projection, aspect, sun.direction, sun.cascade,
                                       renderer.shadow_map.size);
             view.shadow_casters = shadow_casters(frame.items, frame.materials, renderer.meshes, *view.shadow);
+            std::erase_if(view.shadow_casters,
+                          [&](std::uint32_t i) { return !(frame.items[i].layers & camera.layers); });
             view.shadow_bias = {sun.light.shadow_depth_bias,
                                 sun.light.shadow_normal_bias * view.shadow->texel_size};
         }

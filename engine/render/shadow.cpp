@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -87,9 +88,13 @@ std::vector<std::uint32_t> shadow_casters(std::span<const DrawItem> items,
         }
         casters.push_back(i);
     }
-    const auto key = [&](std::uint32_t i) { return std::tuple(items[i].material, items[i].mesh.index, i); };
-    std::sort(casters.begin(), casters.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+    // By material and mesh; the keys are worked out once rather than in every comparison.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+    keys.reserve(casters.size());
+    for (const std::uint32_t i : casters)
+        keys.emplace_back(std::uint64_t{items[i].material} << 32 | items[i].mesh.index, i);
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 0; k < keys.size(); ++k) casters[k] = keys[k].second;
     return casters;
 }
 

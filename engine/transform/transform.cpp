@@ -1,5 +1,7 @@
 #include "engine/transform/transform.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,18 +11,6 @@
 #include "engine/transform/visibility.h"
 
 namespace engine {
-
-namespace {
-
-// Written only when the value differs, so change detection on the component means it really changed.
-template <class T, class V>
-void write_if_different(World& world, Entity e, V T::*field, const V& value) {
-    const T* current = world.get<T>(e);
-    if (current == nullptr || current->*field == value) return;
-    if (T* writable = world.get_mut<T>(e)) writable->*field = value;
-}
-
-}  // namespace
 
 Transform& Transform::look_at(glm::vec3 target, glm::vec3 up_dir) {
     const glm::vec3 dir = target - translation;
@@ -47,57 +37,185 @@ glm::mat4 Transform::compute_matrix() const {
     return m;
 }
 
-void propagate_transforms(World& world) {
-    std::vector<Entity> missing;
-    for (Entity e : world.query<Entity, With<Transform>, Without<GlobalTransform>>()) missing.push_back(e);
-    for (Entity e : missing) world.insert(e, GlobalTransform{});
+namespace {
+
+// Entities whose T was written or added inside the window, appended to `out`.
+template <class T>
+void append_changed(const World& world, SystemTicks ticks, std::vector<Entity>& out) {
+    const ComponentStorage<T>* store = world.storage_if<T>();
+    if (store == nullptr) return;
+    for (std::uint32_t d = 0; d < store->size(); ++d) {
+        if (tick_is_newer(store->tick_at(d), ticks.last_run, ticks.this_run))
+            out.push_back(store->entities()[d]);
+    }
+}
+
+// The window since the last run, or nothing when this run must walk everything: the first run, or one after
+// a `Removed` left some entity. Moves the stamp on; the world's tick is advanced first, so that a write
+// between two direct calls is never missed.
+template <class... Removed>
+std::optional<SystemTicks> window_since(World& world, std::optional<Tick>& at) {
+    const Tick now = world.increment_change_tick();
+    const std::optional<Tick> last = std::exchange(at, now);
+    if (!last) return std::nullopt;
+    const SystemTicks ticks{*last, now};
+    if ((world.any_removed<Removed>(ticks) || ...)) return std::nullopt;
+    return ticks;
+}
+
+struct TransformWalk {
+    World& world;
+    std::vector<std::pair<Entity, glm::mat4>>& stack;
+    const ComponentStorage<Transform>& transforms = world.storage<Transform>();
+    ComponentStorage<GlobalTransform>& globals = world.storage<GlobalTransform>();
+    const ComponentStorage<Children>& children = world.storage<Children>();
 
     // Depth-first with an explicit stack, so deep trees cannot overflow the call stack.
-    std::vector<std::pair<Entity, glm::mat4>> stack;
-    for (auto [e, local] : world.query<Entity, const Transform&, Without<Parent>>()) {
-        stack.emplace_back(e, local.compute_matrix());
+    void subtree(Entity top, const glm::mat4& top_global) {
+        stack.emplace_back(top, top_global);
         while (!stack.empty()) {
             const auto [node, global] = stack.back();
             stack.pop_back();
-            write_if_different(world, node, &GlobalTransform::matrix, global);
-            if (const Children* kids = world.get<Children>(node)) {
-                for (auto it = kids->list.rbegin(); it != kids->list.rend(); ++it) {
-                    if (const Transform* t = world.get<Transform>(*it))
-                        stack.emplace_back(*it, global * t->compute_matrix());
-                }
+            // Written only when the value differs, so change detection on it means it really changed.
+            if (const std::uint32_t g = globals.index_of(node);
+                g != NO_INDEX && globals.at(g).matrix != global) {
+                globals.at(g).matrix = global;
+                globals.tick_at(g) = world.change_tick();
+            }
+            const std::uint32_t c = children.index_of(node);
+            if (c == NO_INDEX) continue;
+            const std::vector<Entity>& kids = children.at(c).list;
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+                if (const std::uint32_t t = transforms.index_of(*it); t != NO_INDEX)
+                    stack.emplace_back(*it, global * transforms.at(t).compute_matrix());
             }
         }
     }
+};
+
+// The marks of `changed` set to 1, grown to every entity slot.
+void mark(std::vector<std::uint8_t>& marks, const World& world, const std::vector<Entity>& changed) {
+    marks.resize(std::max(marks.size(), world.entities().slot_count()), 0);
+    for (Entity e : changed) marks[e.index] = 1;
+}
+
+void unmark(std::vector<std::uint8_t>& marks, const std::vector<Entity>& changed) {
+    for (Entity e : changed) marks[e.index] = 0;
+}
+
+}  // namespace
+
+void propagate_transforms(World& world) {
+    std::vector<Entity> missing;
+    for (Entity e : world.query<Entity, With<Transform>, Without<GlobalTransform>>()) missing.push_back(e);
+
+    PropagationState* state = world.get_resource_mut<PropagationState>();
+    std::vector<std::pair<Entity, glm::mat4>> own_stack;
+    TransformWalk walk{world, state ? state->transform_stack : own_stack};
+    const std::optional<SystemTicks> window =
+        state ? window_since<Parent>(world, state->transforms_at) : std::nullopt;
+    for (Entity e : missing) world.insert(e, GlobalTransform{});
+
+    if (!window) {
+        for (auto [e, local] : world.query<Entity, const Transform&, Without<Parent>>())
+            walk.subtree(e, local.compute_matrix());
+        return;
+    }
+    std::vector<Entity>& changed = state->changed;
+    changed.clear();
+    append_changed<Transform>(world, *window, changed);
+    append_changed<GlobalTransform>(world, *window, changed);
+    append_changed<Parent>(world, *window, changed);
+    std::vector<std::uint8_t>& marks = state->marks;
+    mark(marks, world, changed);
+    for (Entity e : changed) {
+        if (marks[e.index] != 1) continue;  // listed twice
+        marks[e.index] = 2;
+        const std::uint32_t t = walk.transforms.index_of(e);
+        if (t == NO_INDEX) continue;
+        // Below a changed ancestor the walk from there covers it; below one without Transform no walk
+        // reaches it.
+        const Parent* parent = world.get<Parent>(e);
+        bool covered = false;
+        for (const Parent* up = parent; up != nullptr && !covered; up = world.get<Parent>(up->entity))
+            covered = marks[up->entity.index] != 0 || !walk.transforms.contains(up->entity);
+        if (covered) continue;
+        const glm::mat4 local = walk.transforms.at(t).compute_matrix();
+        walk.subtree(e, parent ? world.get<GlobalTransform>(parent->entity)->matrix * local : local);
+    }
+    unmark(marks, changed);
 }
 
 void propagate_visibility(World& world) {
     std::vector<Entity> missing;
     for (Entity e : world.query<Entity, With<Visibility>, Without<InheritedVisibility>>())
         missing.push_back(e);
+
+    PropagationState* state = world.get_resource_mut<PropagationState>();
+    const std::optional<SystemTicks> window =
+        state ? window_since<Parent, Visibility>(world, state->visibility_at) : std::nullopt;
     for (Entity e : missing) world.insert(e, InheritedVisibility{});
 
+    const ComponentStorage<Visibility>& visibilities = world.storage<Visibility>();
+    ComponentStorage<InheritedVisibility>& inherited = world.storage<InheritedVisibility>();
+    const ComponentStorage<Children>& children = world.storage<Children>();
     auto resolve = [&](Entity e, bool parent_visible) {
-        const Visibility* v = world.get<Visibility>(e);
-        if (v == nullptr || *v == Visibility::Inherited) return parent_visible;
-        return *v == Visibility::Visible;
+        const std::uint32_t d = visibilities.index_of(e);
+        if (d == NO_INDEX || visibilities.at(d) == Visibility::Inherited) return parent_visible;
+        return visibilities.at(d) == Visibility::Visible;
     };
-    std::vector<std::pair<Entity, bool>> stack;
-    for (auto [root, has_visibility, has_children] :
-         world.query<Entity, Has<Visibility>, Has<Children>, Without<Parent>>()) {
-        if (!has_visibility && !has_children) continue;
-        stack.emplace_back(root, resolve(root, true));
+    std::vector<std::pair<Entity, bool>> own_stack;
+    std::vector<std::pair<Entity, bool>>& stack = state ? state->visibility_stack : own_stack;
+    auto subtree = [&](Entity top, bool top_visible) {
+        stack.emplace_back(top, top_visible);
         while (!stack.empty()) {
             const auto [node, visible] = stack.back();
             stack.pop_back();
-            write_if_different(world, node, &InheritedVisibility::visible, visible);
-            if (const Children* kids = world.get<Children>(node)) {
-                for (Entity c : kids->list) stack.emplace_back(c, resolve(c, visible));
+            if (const std::uint32_t d = inherited.index_of(node);
+                d != NO_INDEX && inherited.at(d).visible != visible) {
+                inherited.at(d).visible = visible;
+                inherited.tick_at(d) = world.change_tick();
+            }
+            if (const std::uint32_t c = children.index_of(node); c != NO_INDEX) {
+                for (Entity kid : children.at(c).list) stack.emplace_back(kid, resolve(kid, visible));
             }
         }
+    };
+
+    if (!window) {
+        for (auto [root, has_visibility, has_children] :
+             world.query<Entity, Has<Visibility>, Has<Children>, Without<Parent>>()) {
+            if (has_visibility || has_children) subtree(root, resolve(root, true));
+        }
+        return;
     }
+    std::vector<Entity>& changed = state->changed;
+    changed.clear();
+    append_changed<Visibility>(world, *window, changed);
+    append_changed<InheritedVisibility>(world, *window, changed);
+    append_changed<Parent>(world, *window, changed);
+    std::vector<std::uint8_t>& marks = state->marks;
+    mark(marks, world, changed);
+    for (Entity e : changed) {
+        if (marks[e.index] != 1) continue;  // listed twice
+        marks[e.index] = 2;
+        // Below a changed ancestor the walk from there covers it. Otherwise the nearest ancestor holding an
+        // InheritedVisibility holds what reaches it; a root passes on "visible".
+        bool covered = false;
+        std::optional<bool> from_above;
+        for (const Parent* up = world.get<Parent>(e); up != nullptr && !covered;
+             up = world.get<Parent>(up->entity)) {
+            covered = marks[up->entity.index] != 0;
+            if (const std::uint32_t d = inherited.index_of(up->entity); d != NO_INDEX && !from_above)
+                from_above = inherited.at(d).visible;
+        }
+        if (!covered) subtree(e, resolve(e, from_above.value_or(true)));
+    }
+    unmark(marks, changed);
 }
 
 void transform_plugin(App& app) {
+    app.init_resource<PropagationState>();
     app.add_systems(Schedule::PostUpdate, system<propagate_transforms>(), system<propagate_visibility>());
 }
 

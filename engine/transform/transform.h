@@ -1,8 +1,16 @@
 #pragma once
 // Local and global transforms. Transform is relative to the parent (or the world for a root);
 // GlobalTransform is written once per frame in PostUpdate by the propagation of transform_plugin.
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "engine/ecs/entity.h"
+#include "engine/ecs/tick.h"
 
 namespace engine {
 
@@ -49,8 +57,24 @@ struct GlobalTransform {
     bool operator==(const GlobalTransform&) const = default;
 };
 
+// What the propagations remember between runs, so that a frame walks only the subtrees below a change: a
+// Transform or Visibility changed or added, a GlobalTransform or InheritedVisibility written by someone else
+// or missing, an entity given a new parent. A Parent or Visibility taken away from any entity (remove_parent,
+// a despawn) sends that propagation over the whole tree once. transform_plugin inserts it; without it every
+// call walks the whole tree.
+struct PropagationState {
+    std::optional<Tick> transforms_at;
+    std::optional<Tick> visibility_at;
+    // Scratch kept for its allocations.
+    std::vector<std::uint8_t> marks;  // by entity index
+    std::vector<Entity> changed;
+    std::vector<std::pair<Entity, glm::mat4>> transform_stack;
+    std::vector<std::pair<Entity, bool>> visibility_stack;
+};
+
 // Writes GlobalTransform for every entity with a Transform: roots take their own, children their parent's
 // global times their own. Entities missing GlobalTransform get one. A child without Transform stops the walk.
+// With a PropagationState, only below what changed since the last run (the result is the same).
 void propagate_transforms(World& world);
 
 // Adds transform and visibility propagation to PostUpdate.

@@ -10,6 +10,8 @@
 #include "world/chest.h"
 #include "world/corpses.h"
 #include "world/game_camera.h"
+#include "world/gear_attach.h"
+#include "world/grips.h"
 #include "world/keyboard_captured.h"
 #include "world/life_cycle.h"
 #include "world/movement_input.h"
@@ -34,6 +36,12 @@ void world_plugin(engine::App& app) {
     app.init_resource<PickResult>();
     app.init_resource<PropBake>();
     app.init_resource<PavedTiles>();
+    // The grips live for the whole run: only the developer tools change them.
+    app.init_resource<WeaponGrip>();
+    app.init_resource<ShieldGrip>();
+    app.init_resource<DaggerGrip>();
+    app.init_resource<HeldGrips>();
+    app.init_resource<WornGrips>();
     // The characters' graphs go here, also where no animation plug-in plays them (headless runs).
     app.init_resource<engine::Assets<engine::AnimationGraph>>();
     app.add_systems(engine::Schedule::Startup, engine::system<init_world_assets>(),
@@ -49,9 +57,11 @@ void world_plugin(engine::App& app) {
                     engine::system<corpse_tumble_system>().run_if(in_game),
                     engine::system<corpse_ground_system>().run_if(in_game),
                     engine::system<trigger_attack_anims>().run_if(in_game));
-    // The character list's preview hero is animated too.
-    app.add_systems(engine::Schedule::Update, engine::system<animate_walks>().run_if(engine::in_any_state(
-                                                  AppState::Game, AppState::Characters)));
+    // The character list's preview hero is dressed and animated too.
+    const auto with_heroes = engine::in_any_state(AppState::Game, AppState::Characters);
+    app.add_systems(engine::Schedule::Update, engine::system<animate_walks>().run_if(with_heroes),
+                    engine::system<weapon_attach_system>().run_if(with_heroes),
+                    engine::system<worn_prune_system>().run_if(with_heroes));
     app.add_systems(
         engine::Schedule::Update, engine::system<camera_follow>().run_if(in_game),
         engine::system<camera_zoom>().run_if(in_game), engine::system<movement_input>().run_if(in_game),

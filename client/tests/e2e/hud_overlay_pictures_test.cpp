@@ -4,6 +4,7 @@
 // nodes were laid out.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,11 +112,12 @@ TEST(HudOverlayPictures, chat_labels_pause_menu_and_demolish_dialog) {
     ASSERT_TRUE(hud.client.run_until([&] { return hud.log_has("Guide", "Meet me behind the smithy"); }));
     const Shot chat = hud.shoot("chat.png");
 
-    // The laid-out lines are the log's newest entries in order, each below the one before.
+    // The laid-out lines are the log's newest entries in order, each below the one before; on a slow
+    // machine the guide's lines pile up, and the oldest scroll out above the top of the window.
     const std::vector<Entity> lines = testing::children_of(w, testing::single_with<ChatLogText>(w));
     const size_t shown = std::min(hud.log().size(), CHAT_LIMIT);
     ASSERT_EQ(lines.size(), shown);
-    float bottom = 0.0f;
+    float bottom = std::numeric_limits<float>::lowest();
     for (size_t i = 0; i < shown; ++i) {
         const game::ChatEntry& entry = hud.log()[hud.log().size() - shown + i];
         EXPECT_EQ(testing::caption_of(w, lines[i]), chat_line_text(entry));

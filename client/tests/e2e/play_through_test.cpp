@@ -26,6 +26,7 @@
 #include "ui/hud/pause_menu.h"
 #include "ui/hud/vendor_window.h"
 #include "ui/hud/window_frame.h"
+#include "ui/info/info_components.h"
 #include "world/entity_id.h"
 #include "world/game_camera.h"
 #include "world/house_plots.h"
@@ -426,6 +427,18 @@ TEST(PlayThrough, a_newcomer_plays_from_the_first_screen_to_quit) {
         client.click("Back");
         ASSERT_TRUE(client.run_until([&] { return client.state() == back_to; })) << to_text(back_to);
     }
+
+    // --- the game-info screen on every tab, and back ---
+    client.click("Info");
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::Info; }));
+    for (const auto& [tab, name] : {std::pair{"Mobs", "info_mobs"}, std::pair{"Classes", "info_classes"},
+                                    std::pair{"Buildings", "info_buildings"}, std::pair{"Models", "info_models"}}) {
+        client.click(tab);
+        client.frames(20);  // the figure loads and spawns
+        play.expect_drawn(play.shoot(name), testing::single_with<InfoContent>(w), tab);
+    }
+    client.click("Back");
+    ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::Intro; }));
 
     // --- quit ---
     client.click_at(testing::centre_of(w, testing::node_showing(w, "Quit Game")));

@@ -1,9 +1,9 @@
 // A pack with pieces missing: the world still enters, draws what it has and leaves cleanly.
 #include <filesystem>
-#include <mutex>
 
 #include <gtest/gtest.h>
 
+#include "common/log_lines.h"
 #include "common/temp_dir.h"
 #include "common/world_app.h"
 #include "engine/log/log.h"
@@ -31,32 +31,10 @@ void link_pack_without(const fs::path& to, const std::vector<std::string>& left_
     }
 }
 
-// The errors logged from the first frame on, through an extra output of the app's log.
-struct ErrorLog {
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    engine::log::LogOutput output() {
-        engine::log::LogOutput capture;
-        capture.on_event = [this](const engine::log::Event& e, engine::log::SpanStack) {
-            if (e.level != engine::log::Level::Error || e.fields.empty()) return;
-            std::lock_guard lock(mutex);
-            lines.push_back(std::get<std::string>(e.fields[0].value));
-        };
-        return capture;
-    }
-    std::size_t count(std::string_view part) {
-        std::lock_guard lock(mutex);
-        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(part) != std::string::npos;
-        }));
-    }
-    ~ErrorLog() { engine::log::install(engine::log::LogSettings{}); }
-};
-
 TEST(MissingAssets, a_missing_model_and_shader_are_logged_once_and_left_undrawn) {
     testing::TempDir folder;
     link_pack_without(folder.path, {"models/campfire.glb", "shaders/water.frag"});
-    ErrorLog errors;
+    testing::LogLines errors;
     testing::WorldApp w(folder.path, glm::uvec2{320, 180}, errors.output());
     engine::World& world = w.world();
     w.load_everything();

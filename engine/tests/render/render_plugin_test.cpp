@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/app.h"
+#include "engine/render/render_layers.h"
 #include "engine/time/diagnostics.h"
 #include "engine/transform/transform.h"
 #include "engine/transform/visibility.h"
@@ -77,7 +78,9 @@ TEST(RenderPlugin, a_camera_draws_into_an_upright_render_target_with_its_aspect)
     const std::vector<std::uint8_t> pixels =
         read_pixels(context.renderer, context.images.at(target.id()).handle, {});
     ASSERT_EQ(pixels.size(), std::size_t{kWidth} * kHeight * 4u);
-    const auto red_at = [&](std::uint32_t x, std::uint32_t y) { return pixels[(y * kWidth + x) * 4u] == 255; };
+    const auto red_at = [&](std::uint32_t x, std::uint32_t y) {
+        return pixels[(y * kWidth + x) * 4u] == 255;
+    };
     std::uint32_t across = 0, down = 0;
     for (std::uint32_t x = 0; x < kWidth; ++x) across += red_at(x, kHeight / 2);
     for (std::uint32_t y = 0; y < kHeight; ++y) down += red_at(kWidth / 2, y);
@@ -147,6 +150,90 @@ TEST(RenderPlugin, pass_timings_reach_the_diagnostics_store) {
                              "render/opaque/elapsed_gpu", "render/transparent/elapsed_gpu"}) {
         EXPECT_TRUE(has_values(path)) << path;
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RenderLayers, each_camera_draws_only_its_layers_and_a_layered_tree_passes_its_layers_down) {
+    testing::HiddenRenderApp hidden;
+    App& app = hidden.app;
+    World& world = app.world();
+    auto& images = world.resource_mut<Assets<Image>>();
+    const Handle<Image> world_view = images.add(make_render_target(32));
+    const Handle<Image> stage_view = images.add(make_render_target(32));
+    const Handle<Mesh> cube = world.resource_mut<Assets<Mesh>>().add(make_cuboid({2, 2, 2}));
+    auto unlit = [&](Color colour) {
+        StandardMaterial m;
+        m.unlit = true;
+        m.base_color = colour;
+        return world.resource_mut<Assets<StandardMaterial>>().add(m);
+    };
+    const Handle<StandardMaterial> green = unlit(Color::srgb(0, 1, 0));
+    const Handle<StandardMaterial> red = unlit(Color::srgb(1, 0, 0));
+
+    // The world's cube on the default layer, and a stage's cube nearer the cameras, two levels below the
+    // root that puts them on layer 1; a sun with shadows that only the world's camera pays for.
+    world.spawn(Mesh3d{cube}, MeshMaterial3d{green}, Transform{});
+    const Entity stage = world.spawn(Transform::from_xyz(0, 0, 2), RenderLayers{1u << 1});
+    const Entity holder = world.spawn(Transform{});
+    world.add_child(stage, holder);
+    world.add_child(holder,
+                    world.spawn(Mesh3d{cube}, MeshMaterial3d{red}, Transform::from_scale(glm::vec3(0.5f))));
+    DirectionalLight sun;
+    sun.shadows_enabled = true;
+    world.spawn(sun, Transform::from_xyz(0, 10, 0).look_at({0, 0, 0}, {0, 0, -1}));
+    Camera world_camera;
+    world_camera.target = world_view;
+    world_camera.clear_color = Color::srgb(0, 0, 1);
+    world.spawn(world_camera, Transform::from_xyz(0, 0, 8));
+    Camera stage_camera = world_camera;
+    stage_camera.target = stage_view;
+    stage_camera.layers = 1u << 1;
+    stage_camera.shadows = false;
+    stage_camera.order = -1;
+    world.spawn(stage_camera, Transform::from_xyz(0, 0, 8));
+    app.update();
+
+    EXPECT_EQ(world.get<InheritedRenderLayers>(holder)->mask, 1u << 1);
+    RenderContext& context = world.resource_mut<RenderContext>();
+    auto centre = [&](const Handle<Image>& image) {
+        const std::vector<std::uint8_t> pixels =
+            read_pixels(context.renderer, context.images.at(image.id()).handle, {});
+        const std::size_t at = (16u * 32u + 16u) * 4u;
+        return glm::ivec3(pixels[at], pixels[at + 1], pixels[at + 2]);
+    };
+    EXPECT_EQ(centre(world_view), glm::ivec3(0, 255, 0)) << "the stage's nearer cube is not in the world";
+    EXPECT_EQ(centre(stage_view), glm::ivec3(255, 0, 0)) << "the stage sees its own cube";
+
+    const FramePlan plan = plan_frame(context.renderer, context.frame, {64, 64});
+    ASSERT_EQ(plan.views.size(), 2u);
+    EXPECT_FALSE(plan.views[0].shadow) << "the stage camera draws first and casts no shadow map";
+    ASSERT_TRUE(plan.views[1].shadow);
+    for (const std::uint32_t i : plan.views[1].shadow_casters)
+        EXPECT_EQ(context.frame.items[i].layers, kDefaultRenderLayers) << "only the world's items cast";
+}
+
+TEST(RenderLayers, a_descendant_with_layers_of_its_own_keeps_them) {
+    World world;
+    const Entity root = world.spawn(RenderLayers{1u << 2});
+    const Entity own = world.spawn(RenderLayers{1u << 3});
+    const Entity below_own = world.spawn_empty();
+    const Entity plain = world.spawn_empty();
+    world.add_child(root, own);
+    world.add_child(own, below_own);
+    world.add_child(root, plain);
+    propagate_render_layers(world);
+    EXPECT_EQ(world.get<InheritedRenderLayers>(root)->mask, 1u << 2);
+    EXPECT_EQ(world.get<InheritedRenderLayers>(plain)->mask, 1u << 2);
+    EXPECT_EQ(world.get<InheritedRenderLayers>(own)->mask, 1u << 3);
+    EXPECT_EQ(world.get<InheritedRenderLayers>(below_own)->mask, 1u << 3);
+    const Entity outside = world.spawn_empty();
+    propagate_render_layers(world);
+    EXPECT_FALSE(world.has<InheritedRenderLayers>(outside)) << "the world's own entities are never walked";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/transform/transform.h"
 
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
 
@@ -96,6 +99,138 @@ TEST(Visibility, propagates_down_the_tree) {
         EXPECT_FALSE(w.has<InheritedVisibility>(plain));
         w.despawn(root);
     }
+}
+
+// What the propagations must give, worked out from scratch: the product of the locals up to the root, or
+// nothing where an ancestor without Transform keeps every walk away.
+std::optional<glm::mat4> expected_global(const World& w, Entity e) {
+    glm::mat4 global(1.0f);
+    for (Entity at = e;;) {
+        const Transform* t = w.get<Transform>(at);
+        if (t == nullptr) return std::nullopt;
+        global = t->compute_matrix() * global;
+        const Parent* p = w.get<Parent>(at);
+        if (p == nullptr) return global;
+        at = p->entity;
+    }
+}
+
+bool expected_visible(const World& w, Entity e) {
+    std::vector<Entity> chain;
+    for (Entity at = e;;) {
+        chain.push_back(at);
+        const Parent* p = w.get<Parent>(at);
+        if (p == nullptr) break;
+        at = p->entity;
+    }
+    bool visible = true;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Visibility* v = w.get<Visibility>(*it);
+        if (v != nullptr && *v != Visibility::Inherited) visible = *v == Visibility::Visible;
+    }
+    return visible;
+}
+
+// Frame after frame of random edits (moves, new parents, parents taken away, despawns, spawns, visibility
+// set and taken away, globals overwritten by hand): the propagations, which redo only what changed, always
+// agree with a computation from scratch. A stale global or visibility after any edit fails here.
+TEST(Propagation, only_changed_subtrees_are_redone_and_nothing_goes_stale) {
+    App app;
+    app.add_plugins(transform_plugin);
+    World& w = app.world();
+    std::mt19937 rng(7);
+    auto pick = [&](const std::vector<Entity>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+    };
+    auto coin = [&](int in) { return std::uniform_int_distribution<int>(0, in - 1)(rng) == 0; };
+    auto some_transform = [&] {
+        std::uniform_real_distribution<float> d(-3.0f, 3.0f);
+        Transform t = Transform::from_xyz(d(rng), d(rng), d(rng));
+        t.rotation = glm::angleAxis(d(rng), glm::normalize(glm::vec3(d(rng), 1.0f, d(rng))));
+        return t;
+    };
+    const Visibility kinds[] = {Visibility::Inherited, Visibility::Hidden, Visibility::Visible};
+    std::vector<Entity> alive;
+    for (int i = 0; i < 60; ++i) alive.push_back(w.spawn(some_transform(), kinds[i % 3]));
+    for (int i = 1; i < 60; ++i)
+        w.add_child(alive[static_cast<std::size_t>(i / 3)], alive[static_cast<std::size_t>(i)]);
+    app.update();
+
+    for (int frame = 0; frame < 300; ++frame) {
+        const int edits = std::uniform_int_distribution<int>(0, 4)(rng);
+        for (int k = 0; k < edits && !alive.empty(); ++k) {
+            const Entity e = pick(alive);
+            switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+                case 0:
+                case 1:
+                    w.insert(e, some_transform());
+                    break;
+                case 2:
+                    w.add_child(pick(alive), e);
+                    break;
+                case 3:
+                    w.remove_parent(e);
+                    break;
+                case 4:
+                    if (coin(4)) {
+                        w.despawn(e);
+                        std::erase_if(alive, [&](Entity x) { return !w.is_alive(x); });
+                    }
+                    break;
+                case 5: {
+                    const Entity kid = w.spawn(some_transform());
+                    if (coin(2)) w.insert(kid, kinds[kid.index % 3]);
+                    w.add_child(e, kid);
+                    alive.push_back(kid);
+                    break;
+                }
+                case 6:
+                    w.insert(e, kinds[std::uniform_int_distribution<int>(0, 2)(rng)]);
+                    break;
+                case 7:
+                    if (coin(3)) w.remove<Visibility>(e);
+                    break;
+                case 8:
+                    if (GlobalTransform* g = w.get_mut<GlobalTransform>(e)) g->matrix[3].x += 100.0f;
+                    break;
+                default:
+                    if (coin(5)) w.remove<Transform>(e);
+                    break;
+            }
+        }
+        app.update();
+        for (Entity e : alive) {
+            if (const std::optional<glm::mat4> global = expected_global(w, e)) {
+                const GlobalTransform* got = w.get<GlobalTransform>(e);
+                ASSERT_NE(got, nullptr) << "frame " << frame;
+                for (int c = 0; c < 4; ++c)
+                    for (int r = 0; r < 4; ++r)
+                        ASSERT_NEAR(got->matrix[c][r], (*global)[c][r], 1e-3f) << "frame " << frame;
+            }
+            if (w.has<Visibility>(e)) {
+                ASSERT_EQ(testing::component<InheritedVisibility>(w, e).visible, expected_visible(w, e))
+                    << "frame " << frame;
+            }
+        }
+    }
+}
+
+TEST(Propagation, a_frame_without_changes_rewrites_nothing) {
+    App app;
+    app.add_plugins(transform_plugin);
+    std::vector<std::size_t> written;
+    app.add_systems(Schedule::Last, [&written](Query<Entity, Changed<GlobalTransform>> g,
+                                               Query<Entity, Changed<InheritedVisibility>> v) {
+        written.push_back(g.count() + v.count());
+    });
+    World& w = app.world();
+    const Entity root = w.spawn(Transform::from_xyz(1, 0, 0), Visibility::Hidden);
+    w.add_child(root, w.spawn(Transform::from_xyz(0, 1, 0), Visibility::Inherited));
+    app.update();
+    app.update();
+    w.insert(root, Visibility::Visible);
+    app.update();
+    EXPECT_EQ(written, (std::vector<std::size_t>{4, 0, 2}));  // both become visible
 }
 
 }  // namespace

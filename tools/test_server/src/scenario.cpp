@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <utility>
@@ -414,6 +415,15 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
             },
             [&](const ClientMessage::Chat& m) {
                 out.push_back(ServerMessage::Chat{talk.account, m.text, unix_now(), false});
+            },
+            [&](const ClientMessage::CheatAddCoins& m) {
+                // Administrators only, in the world, and only ever adding; the purse stops at its limit.
+                const Account* me = account();
+                if (!me || !me->is_admin || talk.character.empty() || m.amount <= 0) return;
+                talk.goods.coins = m.amount > std::numeric_limits<int64_t>::max() - talk.goods.coins
+                                       ? std::numeric_limits<int64_t>::max()
+                                       : talk.goods.coins + m.amount;
+                out.push_back(player_data(talk.goods));
             },
             [&](const auto&) {},
         },

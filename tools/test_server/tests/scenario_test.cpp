@@ -209,6 +209,31 @@ TEST(Scenario, the_arriving_character_is_fed_by_the_fire_with_a_real_weapon) {
     EXPECT_TRUE(me.near_campfire);
 }
 
+TEST(Scenario, administrators_in_the_world_add_coins_and_nobody_else_does) {
+    World world;
+    world.accounts["root"] = Account{"pw", {}, true};
+    Conversation admin;
+    respond(world, admin, ClientMessage::Login{"root", "pw"});
+    EXPECT_TRUE(respond(world, admin, ClientMessage::CheatAddCoins{100}).empty()) << "not in the world yet";
+    respond(world, admin, ClientMessage::CreateCharacter{"Boss", "Warrior"});
+    respond(world, admin, ClientMessage::SelectCharacter{"Boss"});
+    const int64_t start = admin.goods.coins;
+    const auto added = respond(world, admin, ClientMessage::CheatAddCoins{10000});
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(the<ServerMessage::PlayerData>(added[0]).coins, start + 10000);
+    for (const int64_t bad : {int64_t{0}, int64_t{-5}, std::numeric_limits<int64_t>::min()})
+        EXPECT_TRUE(respond(world, admin, ClientMessage::CheatAddCoins{bad}).empty()) << bad;
+    const auto full = respond(world, admin, ClientMessage::CheatAddCoins{std::numeric_limits<int64_t>::max()});
+    EXPECT_EQ(the<ServerMessage::PlayerData>(full.at(0)).coins, std::numeric_limits<int64_t>::max())
+        << "the purse stops at its limit";
+
+    Conversation player;
+    respond(world, player, ClientMessage::CreateAccount{"ann", "pw"});
+    respond(world, player, ClientMessage::CreateCharacter{"Hero", "Warrior"});
+    respond(world, player, ClientMessage::SelectCharacter{"Hero"});
+    EXPECT_TRUE(respond(world, player, ClientMessage::CheatAddCoins{10000}).empty());
+}
+
 TEST(Scenario, a_targeted_tree_or_boulder_is_gathered_until_a_later_tick) {
     for (const auto& [kind, goods] :
          {std::pair{game::PropKind::Tree, "Log_01"}, {game::PropKind::Boulder, "Stone_01"}}) {

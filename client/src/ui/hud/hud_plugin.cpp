@@ -34,6 +34,9 @@
 #include "ui/hud/window_manager.h"
 #include "ui/hud/world_labels.h"
 #include "ui/tools/admin_state.h"
+#include "ui/tools/admin_window.h"
+#include "ui/tools/tune_buttons.h"
+#include "ui/tools/tune_window.h"
 #include "ui/widgets/text_field.h"
 #include "world/keyboard_captured.h"
 #include "world/pick_result.h"
@@ -66,6 +69,7 @@ void hud_plugin(engine::App& app) {
     app.init_resource<HouseChestState>();
     app.init_resource<SelectedHouse>();
     app.init_resource<AdminState>();
+    app.init_resource<TuneState>();
     app.init_resource<PaperdollStage>();
     // World resources the HUD reads and writes; whichever plug-in comes first creates them.
     app.init_resource<KeyboardCaptured>();
@@ -102,6 +106,11 @@ void hud_plugin(engine::App& app) {
     const auto game_or_characters = engine::in_any_state(AppState::Game, AppState::Characters);
     app.add_systems(engine::Schedule::Update, engine::system<ensure_pw_change>().run_if(game_or_characters),
                     engine::system<pw_change_system>().run_if(game_or_characters));
+    // The developer tools.
+    app.add_systems(engine::Schedule::Update, in_game<tuning_window_system>(), in_game<held_labels_system>(),
+                    in_game<worn_labels_system>(), in_game<tuning_button_system>(),
+                    in_game<admin_window_system>(), in_game<admin_button_system>(),
+                    in_game<grip_labels_system>());
     app.add_systems(engine::Schedule::Update, in_game<ensure_house_panel>(), in_game<house_panel_system>(),
                     in_game<ensure_demolish_confirm>(), in_game<demolish_confirm_system>());
 }

@@ -22,26 +22,10 @@ namespace {
 constexpr float CHEST_HEIGHT = 0.95f;
 // How much the camera rises per unit of orbit radius, so a farther view looks down a little more.
 constexpr float RISE_PER_DISTANCE = 0.22f;
-constexpr glm::vec3 LIGHT_OFFSET{4.0f, 8.0f, 6.0f};
-constexpr float LIGHT_LUMENS = 400'000.0f;
-constexpr float LIGHT_RANGE = 80.0f;
-// The stage renders before the world's camera, so the window shows this frame's picture.
-constexpr int32_t STAGE_CAMERA_ORDER = -1;
 
 void despawn_if(engine::Commands& commands, std::optional<engine::Entity>& entity) {
     if (const std::optional<engine::Entity> e = std::exchange(entity, std::nullopt))
         commands.entity(*e).despawn();
-}
-
-// A hero standing idle in the given equipment, which the gear systems put on it.
-engine::Entity spawn_hero(engine::Commands& commands, const WorldAssets& assets,
-                          const std::string& class_name, const game::EquipmentMap& equipment) {
-    const HeroAssets hero = assets.hero_for(class_name);
-    return commands
-        .spawn(PaperdollEntity{}, GameEntity{}, engine::SceneRoot{hero.scene},
-               engine::Transform::from_translation(PAPERDOLL_ORIGIN), hero_clips(hero), AnimCtl{}, Moving{},
-               GearAttach{}, PreviewEquipment{equipment})
-        .id();
 }
 
 // The view fields the pointer moves, worked on apart from the rest of the stage.
@@ -99,24 +83,12 @@ void paperdoll_stage_system(engine::Commands& commands, engine::Res<HudFlags> hu
 
     // 3. Light, render image and camera.
     if (!stage.get().image) {
-        engine::PointLight light;
-        light.intensity = LIGHT_LUMENS;
-        light.range = LIGHT_RANGE;
-        light.radius = 0.0f;
-        stage->light = commands
-                           .spawn(PaperdollEntity{}, GameEntity{}, light,
-                                  engine::Transform::from_translation(PAPERDOLL_ORIGIN + LIGHT_OFFSET))
-                           .id();
-        const engine::Handle<engine::Image> image =
-            images->add(engine::make_render_target(PAPERDOLL_WIDTH, PAPERDOLL_HEIGHT));
+        stage->light = spawn_stage_light(commands, PAPERDOLL_STAGE, PaperdollEntity{}, GameEntity{});
+        const engine::Handle<engine::Image> image = render_target(*images, PAPERDOLL_WIDTH, PAPERDOLL_HEIGHT);
         stage->image = image;
-        engine::Camera camera;
-        camera.target = image;
-        camera.clear_color = engine::Color::srgb(0.15f, 0.15f, 0.18f);
-        camera.order = STAGE_CAMERA_ORDER;
         stage->camera =
-            commands.spawn(PaperdollEntity{}, GameEntity{}, camera, paperdoll_camera_transform(stage.get()))
-                .id();
+            spawn_stage_camera(commands, PAPERDOLL_STAGE, image, paperdoll_camera_transform(stage.get()),
+                               PaperdollEntity{}, GameEntity{});
     }
 
     // 4. and 5. A hero of the local character's class.
@@ -124,7 +96,9 @@ void paperdoll_stage_system(engine::Commands& commands, engine::Res<HudFlags> hu
     const std::string wanted = me != world->snapshot.characters.end() ? me->second.class_ : "Warrior";
     if (!stage.get().hero || stage.get().class_ != wanted) {
         despawn_if(commands, stage->hero);
-        stage->hero = spawn_hero(commands, **assets, wanted, player->equipment);
+        stage->hero = spawn_preview_hero(commands, PAPERDOLL_STAGE, **assets, wanted, player->equipment,
+                                         engine::Transform::from_translation(PAPERDOLL_ORIGIN),
+                                         PaperdollEntity{}, GameEntity{});
         stage->class_ = wanted;
         stage->equipment = player->equipment;
     }
@@ -152,9 +126,7 @@ void paperdoll_image_system(
     engine::Res<PaperdollStage> stage,
     engine::Query<engine::Entity, const engine::ui::UiImage&, engine::With<PaperdollImage>> shown,
     engine::Query<engine::ui::UiImage&, engine::With<PaperdollImage>> writable) {
-    if (!stage->image) return;
-    for (const auto& [e, image] : shown)
-        if (image.image != *stage->image) writable.get(e)->image = *stage->image;
+    show_stage_image(stage->image, shown, writable);
 }
 
 void paperdoll_drag_system(engine::Res<engine::CursorState> cursor,

@@ -18,6 +18,7 @@
 #include "engine/transform/transform.h"
 #include "engine/ui/components.h"
 #include "equipment/equipment_map.h"
+#include "preview/preview_stage.h"
 #include "state/client_state.h"
 #include "state/session.h"
 #include "ui/hud/hud_flags.h"
@@ -28,7 +29,7 @@
 namespace client {
 
 // Where the hero stands; the stage's light and camera are placed from here.
-inline constexpr glm::vec3 PAPERDOLL_ORIGIN{-600.0f, 0.0f, -600.0f};
+inline constexpr glm::vec3 PAPERDOLL_ORIGIN = PAPERDOLL_STAGE.origin;
 inline constexpr uint32_t PAPERDOLL_WIDTH = 240;
 inline constexpr uint32_t PAPERDOLL_HEIGHT = 320;
 

@@ -63,7 +63,7 @@ TEST(Paperdoll, the_stage_stands_while_the_player_window_is_open) {
     EXPECT_NEAR(glm::dot(looking, towards), 1.0f, 1e-5f) << "at the hero's chest";
     const auto* light = doll.world().get<engine::PointLight>(*stage.light);
     ASSERT_TRUE(light);
-    EXPECT_EQ(light->intensity, 400'000.0f);
+    EXPECT_EQ(light->intensity, stage_light().intensity) << "the stages' one light";
     EXPECT_EQ(doll.world().get<engine::Transform>(*stage.light)->translation, glm::vec3(-596, 8, -594));
     EXPECT_EQ(doll.world().get<engine::Transform>(*stage.hero)->translation, glm::vec3(-600, 0, -600));
     for (Entity e : {*stage.light, *stage.camera, *stage.hero})
