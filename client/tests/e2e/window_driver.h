@@ -140,14 +140,18 @@ struct WindowedClient {
     }
     void click(engine::Entity e) { click_at(centre_of(world(), e)); }
 
+    // A key goes down or up, without a frame; a held key stays down across frames until it goes up.
+    void key_event(SDL_Keycode sym, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = window_id();
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        push(e);
+    }
     void key(SDL_Keycode sym, const char* typed = nullptr) {
-        SDL_Event down{};
-        down.type = SDL_KEYDOWN;
-        down.key.windowID = window_id();
-        down.key.state = SDL_PRESSED;
-        down.key.keysym.sym = sym;
-        down.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-        push(down);
+        key_event(sym, true);
         if (typed) {
             SDL_Event text{};
             text.type = SDL_TEXTINPUT;
@@ -156,10 +160,7 @@ struct WindowedClient {
             push(text);
         }
         frame();
-        SDL_Event up = down;
-        up.type = SDL_KEYUP;
-        up.key.state = SDL_RELEASED;
-        push(up);
+        key_event(sym, false);
         frame();
     }
     // Types ASCII text one key at a time, with the shift state folded into the typed character.

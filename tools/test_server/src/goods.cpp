@@ -212,7 +212,7 @@ ServerMessage house_chest(const Goods& goods, int32_t tx, int32_t ty) {
 }
 
 ServerMessage corpse_loot(const Goods& goods, int64_t looted) {
-    return ServerMessage::CorpseLoot{CORPSE_ID, goods.corpse_items, looted};
+    return ServerMessage::CorpseLoot{goods.corpse_id, goods.corpse_items, looted};
 }
 
 }  // namespace
@@ -345,7 +345,7 @@ bool respond_goods(Goods& goods, const std::string& account, const std::vector<g
             },
             // Opening the corpse puts its coins in the purse; the reply says how many.
             [&](const ClientMessage::LootCorpse& m) {
-                if (m.corpse_id != CORPSE_ID) {
+                if (m.corpse_id != goods.corpse_id) {
                     out.push_back(ServerMessage::CorpseLootFail{"Nothing to loot"});
                     return true;
                 }
@@ -356,7 +356,7 @@ bool respond_goods(Goods& goods, const std::string& account, const std::vector<g
                 return true;
             },
             [&](const ClientMessage::LootCorpseItem& m) {
-                if (m.corpse_id != CORPSE_ID || m.index >= goods.corpse_items.size()) return true;
+                if (m.corpse_id != goods.corpse_id || m.index >= goods.corpse_items.size()) return true;
                 const game::ItemStack item = goods.corpse_items[m.index];
                 if (!goods.inventory.has_space_for(item.name, item.count) ||
                     goods.inventory.add_item(item.name, item.count))

@@ -19,6 +19,8 @@ namespace test_server {
 
 inline constexpr const char* SMITH = "smith";
 inline constexpr uint32_t CORPSE_ID = 7;
+// Corpses never move, so the loot of a mob the player kills lies in a corpse of its own.
+inline constexpr uint32_t SLAIN_CORPSE_ID = 8;
 inline constexpr size_t BUYBACK_LIMIT = 12;
 
 struct Goods {
@@ -29,6 +31,7 @@ struct Goods {
     int64_t chest_coins = 0;
     game::Inventory house_chest;
     int64_t house_coins = 0;
+    uint32_t corpse_id = CORPSE_ID;  // the corpse that holds the loot
     std::vector<game::ItemStack> corpse_items;
     int64_t corpse_coins = 0;
     std::vector<game::BuybackEntry> buyback;

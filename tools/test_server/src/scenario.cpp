@@ -56,7 +56,12 @@ void attack_target(Conversation& talk, std::vector<ServerMessage>& out) {
     if (!(in >> id)) return;
     const auto mob = w.mobs.find(id);
     if (mob == w.mobs.end()) return;
-    talk.mob_health[id] = std::max(mob->second.health - ATTACK_DAMAGE, 0);
+    const int32_t health = std::max(mob->second.health - ATTACK_DAMAGE, 0);
+    talk.mob_health[id] = health;
+    if (health == 0) {
+        talk.slain = mob->second;
+        talk.goods.corpse_id = SLAIN_CORPSE_ID;
+    }
     const std::string me = character_key(talk.account, talk.character);
     out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, talk.target_id,
                                         ATTACK_DAMAGE, "sword_04", talk.position, mob->second.position});
@@ -202,16 +207,21 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
         w.corpses[id] = game::CorpseSnapshot{id, game::MobKind::Ghoul, "Ghoul", ghoul_at, me.key, {}, 12};
     }
 
+    std::erase_if(w.mobs, [](const auto& m) { return m.second.health == 0; });
+
     w.npcs[SMITH] = game::NpcSnapshot{SMITH, "Smith", 10, {157.5f, 500.5f}, 0.0f, true};
     w.npcs["vendor_weapons"] =
         game::NpcSnapshot{"vendor_weapons", "Weaponsmith", 12, {163.0f, 498.5f}, -PI * 0.5f, true};
-    w.corpses[CORPSE_ID] = game::CorpseSnapshot{CORPSE_ID,
-                                                game::MobKind::Goblin,
-                                                "Goblin",
-                                                {151.5f, 501.5f},
-                                                me.key,
-                                                talk.goods.corpse_items,
-                                                talk.goods.corpse_coins};
+    const uint32_t loot_id = talk.goods.corpse_id;
+    game::CorpseSnapshot loot{loot_id,          game::MobKind::Goblin,    "Goblin",
+                              {151.5f, 501.5f}, me.key,                   talk.goods.corpse_items,
+                              talk.goods.corpse_coins};
+    if (talk.slain) {
+        loot.kind = talk.slain->kind;
+        loot.name = talk.slain->name;
+        loot.position = talk.slain->position;
+    }
+    w.corpses[loot_id] = std::move(loot);
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
     std::erase_if(w.houses, [&](const game::HouseSnapshot& h) {
@@ -298,6 +308,7 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 talk.built_houses.clear();
                 talk.demolished.clear();
                 talk.goods = starting_goods();
+                talk.slain.reset();
                 out.push_back(ServerMessage::SelectCharacterOk{});
                 out.push_back(player_data(talk.goods));
                 out.push_back(ServerMessage::WorldState{world_snapshot(talk, true)});
@@ -430,20 +441,26 @@ std::vector<ServerMessage> tick(Conversation& talk) {
         talk.gathering.reset();
     }
     game::WorldSnapshot snapshot = world_snapshot(talk, false);
-    const game::Vec2 skeleton = snapshot.mobs.at(1).position;
-    const game::Vec2 orc = snapshot.mobs.at(3).position;
+    // Mobs the character killed strike no more and take no more swings.
+    const auto skeleton = snapshot.mobs.find(1);
+    const std::optional<game::Vec2> skeleton_at =
+        skeleton == snapshot.mobs.end() ? std::nullopt : std::optional(skeleton->second.position);
+    const auto orc = snapshot.mobs.find(3);
+    const std::optional<game::Vec2> orc_at =
+        orc == snapshot.mobs.end() ? std::nullopt : std::optional(orc->second.position);
     out.push_back(ServerMessage::WorldState{std::move(snapshot)});
     const std::string me = character_key(talk.account, talk.character);
     if (talk.ticks % 10 == 0) {
-        out.push_back(ServerMessage::Attack{game::TargetType::Mob, "1", game::TargetType::Player, me, 4,
-                                            "sword", skeleton, talk.position});
+        if (skeleton_at)
+            out.push_back(ServerMessage::Attack{game::TargetType::Mob, "1", game::TargetType::Player, me, 4,
+                                                "sword", *skeleton_at, talk.position});
         out.push_back(ServerMessage::Heal{game::TargetType::Player, me, 2, talk.position});
         out.push_back(ServerMessage::Xp{5, talk.position});
         out.push_back(ServerMessage::Chat{"Guide", "The skeletons stir", unix_now(), false});
-    } else if (talk.ticks % 10 == 5) {
+    } else if (talk.ticks % 10 == 5 && orc_at) {
         // A swing of the player's own: its actor attacks too. The orc stands it; its health is the script's.
         out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, "3", 6,
-                                            "sword", talk.position, orc});
+                                            "sword", talk.position, *orc_at});
     }
     if (talk.ticks == WHISPER_TICK)
         out.push_back(ServerMessage::Chat{"Guide", "Psst, only you can read this", unix_now(), true});

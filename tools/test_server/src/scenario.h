@@ -70,6 +70,8 @@ struct Conversation {
     Goods goods;                                    // from the moment the character entered
     std::vector<game::HouseSnapshot> built_houses;  // placed by the character on this visit
     uint64_t house_changes = 0;                     // houses placed or demolished on this visit
+    // The last mob the character's attacks killed: the corpse with loot lies where it fell.
+    std::optional<game::MobSnapshot> slain;
 };
 
 // The account list as an administrator sees it, in name order.
@@ -80,9 +82,10 @@ std::vector<game::ServerMessage> respond(World& world, Conversation& talk,
                                          const game::ClientMessage& message);
 
 // The world as the playing character sees it: the player, another player sitting at the campfire, mobs
-// (two patrolling, one standing, one that dies into a corpse and rises again), two NPCs by the fire, a
-// corpse, houses (the town's and those the character placed) and the shared chest. Full snapshots carry the
-// chat; the mobs move a little each tick.
+// (two patrolling, one standing, one that dies into a corpse and rises again; those the character killed
+// are gone), two NPCs by the fire, a corpse with loot (by the town, or where the last kill fell), houses
+// (the town's and those the character placed) and the shared chest. Full snapshots carry the chat; the
+// mobs move a little each tick.
 game::WorldSnapshot world_snapshot(const Conversation& talk, bool full);
 
 // What happens around the player on a tick after entering the world: the character walks on in the

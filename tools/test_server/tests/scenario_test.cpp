@@ -279,6 +279,42 @@ TEST(Scenario, attacks_hurt_the_targeted_mob_only) {
     EXPECT_TRUE(p.say(ClientMessage::AttackTarget{}).empty()) << "no such mob";
 }
 
+TEST(Scenario, a_killed_mob_is_gone_and_the_loot_lies_where_it_fell) {
+    Playing p;
+    const game::MobSnapshot orc = world_snapshot(p.talk, false).mobs.at(3);
+    p.say(ClientMessage::SetTarget{game::TargetType::Mob, "3", false});
+    for (int32_t health = MOB_HEALTH; health > 0; health -= ATTACK_DAMAGE)
+        ASSERT_EQ(p.say(ClientMessage::AttackTarget{}).size(), 1u);
+    EXPECT_TRUE(p.say(ClientMessage::AttackTarget{}).empty()) << "nothing left to strike";
+
+    // Ticks go on without the orc, and none of them names it any more.
+    for (int t = 0; t < 12; ++t) {
+        for (const auto& m : tick(p.talk)) {
+            if (const auto* w = as<ServerMessage::WorldState>(m)) {
+                EXPECT_FALSE(w->data.mobs.contains(3));
+                EXPECT_FALSE(w->data.corpses.contains(CORPSE_ID)) << "the loot moved to a corpse of its own";
+                const game::CorpseSnapshot& loot = w->data.corpses.at(SLAIN_CORPSE_ID);
+                EXPECT_EQ(loot.position, orc.position);
+                EXPECT_EQ(loot.kind, game::MobKind::Orc);
+                EXPECT_EQ(loot.name, "Orc");
+                EXPECT_FALSE(loot.items.empty());
+            }
+            if (const auto* a = as<ServerMessage::Attack>(m)) {
+                EXPECT_NE(a->target_id, "3");
+            }
+        }
+    }
+    EXPECT_EQ(the<ServerMessage::CorpseLootFail>(p.say(ClientMessage::LootCorpse{CORPSE_ID}).at(0)).reason,
+              "Nothing to loot")
+        << "the old corpse is gone";
+    EXPECT_EQ(the<ServerMessage::CorpseLoot>(p.say(ClientMessage::LootCorpse{SLAIN_CORPSE_ID}).at(0)).coins, 40);
+
+    p.say(ClientMessage::SelectCharacter{"Hero"});
+    const game::WorldSnapshot again = world_snapshot(p.talk, false);
+    EXPECT_TRUE(again.mobs.contains(3)) << "a new visit, a new orc";
+    EXPECT_EQ(again.corpses.at(CORPSE_ID).name, "Goblin");
+}
+
 TEST(Scenario, a_deed_becomes_a_house_only_where_the_placement_rule_allows) {
     Playing p;
     // The first spot west of the town where a small house may stand.
