@@ -15,10 +15,10 @@ if [[ ! -f "$sanitizer_dir/build.ninja" ]]; then
   bash scripts/install-deps.sh
   cmake -S . -B "$sanitizer_dir" -G Ninja -DVO_WERROR=ON -DVO_SANITIZE=ON -DVO_BUILD_BENCH=OFF
 fi
-cmake --build "$sanitizer_dir" --parallel "$(nproc)" --target client_run_tests
+cmake --build "$sanitizer_dir" --parallel "$(nproc)" --target client_soak_tests
 
 source scripts/sanitizer_env.sh
 echo "soak: $minutes min, seed $seed"
 cd "$sanitizer_dir/client"
 LIBGL_ALWAYS_SOFTWARE=1 VO_SOAK_SECONDS=$((minutes * 60)) VO_SOAK_SEED=$seed \
-  xvfb-run -a -s "-screen 0 1920x1080x24" ./client_run_tests --gtest_filter='Soak.*'
+  xvfb-run -a -s "-screen 0 1920x1080x24" ./client_soak_tests
