@@ -14,6 +14,7 @@ struct PickResult {
     // The thing selected with its anchor on the ground (world x, world z).
     std::optional<std::pair<EntityId, glm::vec2>> hit;
     bool missed = false;  // a click in this frame hit nothing
+    bool operator==(const PickResult&) const = default;
 };
 
 }  // namespace client

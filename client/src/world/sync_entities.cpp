@@ -78,7 +78,7 @@ Handle<Scene> house_scene(const WorldAssets& assets, game::HouseKind kind) {
 }
 
 // The index names exactly the actors there are: as many, and each one alive with its components.
-bool index_matches(const ActorIndex& index, const ActorQuery& actors) {
+bool index_matches(const ActorIndex& index, const SyncedActors& actors) {
     if (actors.count() != index.slots.size()) return false;
     for (const auto& [id, slot] : index.slots) {
         if (!actors.contains(slot.entity)) return false;
@@ -86,7 +86,7 @@ bool index_matches(const ActorIndex& index, const ActorQuery& actors) {
     return true;
 }
 
-void rebuild_index(engine::Commands& commands, ActorIndex& index, const ActorQuery& actors) {
+void rebuild_index(engine::Commands& commands, ActorIndex& index, const SyncedActors& actors) {
     index.slots.clear();
     for (auto [entity, id, target, yaw, transform, moving, seated] : actors) {
         // An id names one actor; a second one could never be updated or removed.
@@ -101,7 +101,7 @@ struct SyncPass {
     const WorldAssets& assets;
     const Session& session;
     ActorIndex& index;
-    ActorQuery& actors;
+    SyncedActors& actors;
     float dt;
     std::optional<std::vector<glm::vec3>> vanished_mobs;  // found when a new corpse first needs them
 
@@ -230,7 +230,7 @@ AnimClips hero_clips(const HeroAssets& hero) {
 
 void sync_entities(engine::Commands& commands, engine::Res<WorldState> world, engine::Res<Session> session,
                    std::optional<engine::Res<WorldAssets>> assets, engine::Res<engine::Time> time,
-                   engine::Local<ActorIndex> index, ActorQuery actors) {
+                   engine::Local<ActorIndex> index, SyncedActors actors) {
     if (!assets || !world->received) return;
     if (!index_matches(*index, actors)) rebuild_index(commands, *index, actors);
     ++index->pass;

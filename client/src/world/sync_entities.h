@@ -44,14 +44,14 @@ struct ActorIndex {
 
 // Every entity with an EntityId, RenderTarget, YawTarget and transform: the actors. The shared chest has
 // no YawTarget, so it is none.
-using ActorQuery = engine::Query<engine::Entity, const EntityId&, RenderTarget&, YawTarget&,
-                                 const engine::Transform&, Moving*, Seated*>;
+using SyncedActors = engine::Query<engine::Entity, const EntityId&, RenderTarget&, YawTarget&,
+                                   const engine::Transform&, Moving*, Seated*>;
 
 // Does nothing until the world's assets exist and a snapshot has arrived. A position or facing that is
 // not a finite number keeps the actor's last good target (an actor first seen with such a position waits
 // until a good one comes).
 void sync_entities(engine::Commands& commands, engine::Res<WorldState> world, engine::Res<Session> session,
                    std::optional<engine::Res<WorldAssets>> assets, engine::Res<engine::Time> time,
-                   engine::Local<ActorIndex> index, ActorQuery actors);
+                   engine::Local<ActorIndex> index, SyncedActors actors);
 
 }  // namespace client

@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+#include "items/house_rules.h"
+#include "map/house_plots.h"
 #include "map/island_map.h"
 #include "proto/overloaded.h"
 
@@ -57,6 +59,31 @@ void attack_target(Conversation& talk, std::vector<ServerMessage>& out) {
     const std::string me = character_key(talk.account, talk.character);
     out.push_back(ServerMessage::Attack{game::TargetType::Player, me, game::TargetType::Mob, talk.target_id,
                                         ATTACK_DAMAGE, "sword_04", talk.position, mob->second.position});
+}
+
+// A house goes up where the map's placement rule allows it beside the standing houses, for a deed of its
+// kind from the bag.
+void place_house(Conversation& talk, const ClientMessage::PlaceHouse& m, std::vector<ServerMessage>& out) {
+    auto& slots = talk.goods.inventory.slots;
+    const auto deed = std::find_if(slots.begin(), slots.end(), [&](const std::optional<game::ItemStack>& s) {
+        return s && s->count > 0 && game::house_kind_from_deed(s->name) == m.kind;
+    });
+    if (deed == slots.end()) {
+        out.push_back(ServerMessage::PlaceHouseFail{"You have no deed for that house"});
+        return;
+    }
+    const game::WorldSnapshot w = world_snapshot(talk, false);
+    std::vector<game::Footprint> standing;
+    for (const game::HouseSnapshot& h : w.houses)
+        standing.push_back(game::house_footprint_of(h.kind, h.facing, h.tx, h.ty));
+    if (!game::house_spot_valid(game::house_footprint_of(m.kind, m.facing, m.tx, m.ty), standing)) {
+        out.push_back(ServerMessage::PlaceHouseFail{"You cannot build there"});
+        return;
+    }
+    if (--(*deed)->count == 0) deed->reset();
+    talk.built_houses.push_back({m.tx, m.ty, m.kind, m.facing, talk.account, talk.character});
+    ++talk.house_changes;
+    out.push_back(player_data(talk.goods));
 }
 
 float facing_towards(game::Vec2 from, game::Vec2 to) {
@@ -177,19 +204,24 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     w.npcs[SMITH] = game::NpcSnapshot{SMITH, "Smith", 10, {157.5f, 500.5f}, 0.0f, true};
     w.npcs["vendor_weapons"] =
         game::NpcSnapshot{"vendor_weapons", "Weaponsmith", 12, {163.0f, 498.5f}, -PI * 0.5f, true};
-    w.corpses[CORPSE_ID] = game::CorpseSnapshot{CORPSE_ID, game::MobKind::Goblin,  "Goblin",
-                                                {151.5f, 501.5f},  me.key, talk.goods.corpse_items,
+    w.corpses[CORPSE_ID] = game::CorpseSnapshot{CORPSE_ID,
+                                                game::MobKind::Goblin,
+                                                "Goblin",
+                                                {151.5f, 501.5f},
+                                                me.key,
+                                                talk.goods.corpse_items,
                                                 talk.goods.corpse_coins};
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
     std::erase_if(w.houses, [&](const game::HouseSnapshot& h) {
         return talk.demolished.contains({h.tx, h.ty});
     });
+    w.houses.insert(w.houses.end(), talk.built_houses.begin(), talk.built_houses.end());
     w.chest = game::ChestSnapshot{{162.5f, 502.5f}, talk.goods.chest, talk.goods.chest_coins};
     w.depleted_nodes = {{140, 480, 12.0f}};
     if (full) w.chat_log = {{"Guide", "Welcome to the island", unix_now() - 5}};
     w.full = full;
-    w.houses_rev = HOUSES_REV + talk.demolished.size();
+    w.houses_rev = HOUSES_REV + talk.house_changes;
     w.chest_rev = CHEST_REV;
     return w;
 }
@@ -262,6 +294,7 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                 talk.target_id.clear();
                 talk.mob_health.clear();
                 talk.gathering.reset();
+                talk.built_houses.clear();
                 talk.demolished.clear();
                 talk.goods = starting_goods();
                 out.push_back(ServerMessage::SelectCharacterOk{});
@@ -346,6 +379,9 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
             [&](const ClientMessage::AttackTarget&) {
                 if (!talk.character.empty()) attack_target(talk, out);
             },
+            [&](const ClientMessage::PlaceHouse& m) {
+                if (!talk.character.empty()) place_house(talk, m, out);
+            },
             [&](const ClientMessage::DemolishHouse& m) {
                 if (talk.character.empty()) return;
                 const game::WorldSnapshot w = world_snapshot(talk, false);
@@ -358,7 +394,11 @@ std::vector<ServerMessage> respond(World& world, Conversation& talk, const Clien
                     out.push_back(ServerMessage::DemolishHouseFail{"Not your house"});
                 } else {
                     // Gone from the next snapshot.
-                    talk.demolished.insert({m.tx, m.ty});
+                    const auto built = std::erase_if(talk.built_houses, [&](const game::HouseSnapshot& h) {
+                        return h.tx == m.tx && h.ty == m.ty;
+                    });
+                    if (built == 0) talk.demolished.insert({m.tx, m.ty});
+                    ++talk.house_changes;
                 }
             },
             [&](const ClientMessage::Chat& m) {

@@ -67,7 +67,9 @@ struct Conversation {
     game::Vec2 position = TOWN;  // of the selected character, moved on each tick while it walks
     game::Vec2 direction;        // the last Move asked for: unit length or zero
     float facing = 0.0f;
-    Goods goods;  // from the moment the character entered
+    Goods goods;                                    // from the moment the character entered
+    std::vector<game::HouseSnapshot> built_houses;  // placed by the character on this visit
+    uint64_t house_changes = 0;                     // houses placed or demolished on this visit
 };
 
 // The account list as an administrator sees it, in name order.
@@ -79,7 +81,8 @@ std::vector<game::ServerMessage> respond(World& world, Conversation& talk,
 
 // The world as the playing character sees it: the player, another player sitting at the campfire, mobs
 // (two patrolling, one standing, one that dies into a corpse and rises again), two NPCs by the fire, a
-// corpse, houses and the shared chest. Full snapshots carry the chat; the mobs move a little each tick.
+// corpse, houses (the town's and those the character placed) and the shared chest. Full snapshots carry the
+// chat; the mobs move a little each tick.
 game::WorldSnapshot world_snapshot(const Conversation& talk, bool full);
 
 // What happens around the player on a tick after entering the world: the character walks on in the

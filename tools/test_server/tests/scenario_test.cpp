@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "items/house_rules.h"
 #include "items/item_table.h"
+#include "map/house_plots.h"
 #include "map/island_map.h"
 
 namespace test_server {
@@ -250,6 +252,54 @@ TEST(Scenario, attacks_hurt_the_targeted_mob_only) {
     EXPECT_EQ(after.mobs.at(1).health, MOB_HEALTH);
     EXPECT_TRUE(p.say(ClientMessage::SetTarget{game::TargetType::Mob, "99", false}).empty());
     EXPECT_TRUE(p.say(ClientMessage::AttackTarget{}).empty()) << "no such mob";
+}
+
+TEST(Scenario, a_deed_becomes_a_house_only_where_the_placement_rule_allows) {
+    Playing p;
+    // The first spot west of the town where a small house may stand.
+    std::vector<game::Footprint> standing;
+    for (const game::HouseSnapshot& h : world_snapshot(p.talk, false).houses)
+        standing.push_back(game::house_footprint_of(h.kind, h.facing, h.tx, h.ty));
+    std::optional<game::Footprint> spot;
+    for (int32_t tx = 150; tx < 170 && !spot; ++tx)
+        for (int32_t ty = 490; ty < 510 && !spot; ++ty)
+            if (const auto fp =
+                    game::house_footprint_of(game::HouseKind::House, game::HouseFacing::East, tx, ty);
+                game::house_spot_valid(fp, standing))
+                spot = fp;
+    ASSERT_TRUE(spot);
+    const uint64_t rev = world_snapshot(p.talk, false).houses_rev;
+    const auto place = [&](game::HouseKind kind, int32_t tx, int32_t ty) {
+        return p.say(ClientMessage::PlaceHouse{tx, ty, kind, game::HouseFacing::East});
+    };
+    const auto refused = [](const std::vector<ServerMessage>& out, const std::string& reason) {
+        return out.size() == 1 && as<ServerMessage::PlaceHouseFail>(out[0]) &&
+               as<ServerMessage::PlaceHouseFail>(out[0])->reason == reason;
+    };
+    const auto deeds = [&] {
+        int32_t n = 0;
+        for (const auto& s : p.talk.goods.inventory.slots) n += s && s->name == "House_Deed" ? s->count : 0;
+        return n;
+    };
+    ASSERT_EQ(deeds(), 1);
+
+    EXPECT_TRUE(refused(place(game::HouseKind::House, 0, 0), "You cannot build there")) << "in the sea";
+    EXPECT_TRUE(refused(place(game::HouseKind::Tavern, spot->x, spot->y), "You have no deed for that house"));
+    EXPECT_EQ(deeds(), 1);
+
+    const auto built = place(game::HouseKind::House, spot->x, spot->y);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_TRUE(as<ServerMessage::PlayerData>(built[0])) << "the bag without the deed";
+    EXPECT_EQ(deeds(), 0);
+    const game::WorldSnapshot after = world_snapshot(p.talk, false);
+    EXPECT_EQ(after.houses.back(), (game::HouseSnapshot{spot->x, spot->y, game::HouseKind::House,
+                                                        game::HouseFacing::East, "Ann", "Hero"}));
+    EXPECT_NE(after.houses_rev, rev) << "the client rebuilds its houses on a new revision";
+    EXPECT_TRUE(refused(place(game::HouseKind::House, spot->x, spot->y), "You have no deed for that house"));
+
+    EXPECT_TRUE(p.say(ClientMessage::DemolishHouse{spot->x, spot->y}).empty()) << "an own house";
+    EXPECT_EQ(world_snapshot(p.talk, false).houses.size(), after.houses.size() - 1);
+    EXPECT_NE(world_snapshot(p.talk, false).houses_rev, after.houses_rev);
 }
 
 TEST(Scenario, vendor_corpse_and_house_chest_requests_are_answered) {
