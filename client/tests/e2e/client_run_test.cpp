@@ -156,7 +156,7 @@ TEST(ClientRun, auto_login_screenshot_and_timed_exit) {
     TestServer server;
     ClientCopy client;
     const RunResult run = client.run("QUORVIK_AUTOLOGIN=ann:s3cr3tpass QUORVIK_ADDR=" + server.address() +
-                                     " QUORVIK_SCREENSHOT=3 QUORVIK_QUIT_AFTER=4");
+                                     " QUORVIK_SCREENSHOT=3 QUORVIK_QUIT_AFTER=6");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ASSERT_TRUE(fs::exists(client.dir / "shot.png"));
     EXPECT_THAT(server.received(),
@@ -210,9 +210,10 @@ TEST(ClientRun, crash_test_writes_panic_and_backtrace) {
 
 TEST(ClientRun, profile_reports_go_to_profile_txt) {
     ClientCopy client;
-    // At 30 frames a second the limiter sleeps longer than drawing the screens takes, even in software.
+    // At 5 frames a second the limiter sleeps longer than drawing the screens takes, even in a sanitized
+    // software build.
     testing::write_file(client.dir / "options.json",
-                        "{\n  \"fullscreen\": false,\n  \"vsync\": false,\n  \"frame_limit\": 30,\n"
+                        "{\n  \"fullscreen\": false,\n  \"vsync\": false,\n  \"frame_limit\": 5,\n"
                         "  \"remember_name\": false,\n  \"saved_name\": \"\"\n}");
     const RunResult run = client.run("QUORVIK_PROFILE= QUORVIK_QUIT_AFTER=2.5");
     ASSERT_EQ(run.exit_code, 0) << run.output;

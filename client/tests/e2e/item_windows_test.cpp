@@ -103,20 +103,26 @@ struct ItemsInWorld {
         }
         return std::nullopt;
     }
-    // Walks the character there as the movement keys would, and stops.
+    // Walks the character there as the movement keys would, and stops. The last legs go at a slow pace, so a
+    // slow frame cannot carry the character far past the goal before the stop reaches the server.
     bool walk_to(glm::vec2 goal) {
         auto& net = world().resource_mut<NetClient>();
+        for (const float pace : {1.0f, 0.2f, 0.2f, 0.2f}) {
+            const auto at = where_i_stand();
+            if (!at) return false;
+            if (glm::distance(*at, goal) < 0.5f) return true;
+            const glm::vec2 way = glm::normalize(goal - *at);
+            net.send(ClientMessage::Move{{way.x * pace, way.y * pace}});
+            const bool there = client.run_until([&] {
+                const auto now = where_i_stand();
+                return now && glm::dot(*now - goal, way) > -0.5f * pace;
+            });
+            net.send(ClientMessage::Move{{0.0f, 0.0f}});
+            client.frames(5);
+            if (!there) return false;
+        }
         const auto at = where_i_stand();
-        if (!at) return false;
-        const glm::vec2 way = glm::normalize(goal - *at);
-        net.send(ClientMessage::Move{{way.x, way.y}});
-        const bool there = client.run_until([&] {
-            const auto now = where_i_stand();
-            return now && glm::dot(*now - goal, way) > -0.3f;
-        });
-        net.send(ClientMessage::Move{{0.0f, 0.0f}});
-        client.frames(5);
-        return there;
+        return at && glm::distance(*at, goal) < 1.0f;
     }
     void close_all() {
         flags() = HudFlags{};
