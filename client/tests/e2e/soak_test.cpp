@@ -89,7 +89,9 @@ struct Soak {
     int entries = 0;
     AppState last_state = AppState::Intro;
     Clock::time_point left_world = Clock::now();
-    std::vector<std::pair<double, size_t>> memory;  // seconds into the run, bytes
+    // Sampled in the world only: its snapshot and models weigh hundreds of megabytes that the screens
+    // outside it do not hold, so samples from both would compare where the client stood, not a leak.
+    std::vector<size_t> memory_in_world;
     Clock::time_point next_sample = Clock::now();
 
     Soak() {
@@ -120,8 +122,8 @@ struct Soak {
         }
         if (state != AppState::Game && last_state == AppState::Game) left_world = Clock::now();
         last_state = state;
-        if (Clock::now() >= next_sample) {
-            memory.emplace_back(seconds_in(), memory_in_use());
+        if (state == AppState::Game && Clock::now() >= next_sample) {
+            memory_in_world.push_back(memory_in_use());
             next_sample = Clock::now() + std::chrono::milliseconds(500);
         }
     }
@@ -224,6 +226,8 @@ struct Soak {
     void enter_again() {
         world().resource_mut<engine::NextState<AppState>>().set(AppState::Intro);
         world().insert_resource(AutoLogin{server.address(), parse_autologin("soak:pw")});
+        // Leaving the server screen drops an attempt under way, so the connection starts once out of it.
+        client.frame();
         world().resource_mut<NetClient>().connect(server.address());  // a live connection says goodbye first
         client.frame();
     }
@@ -272,17 +276,18 @@ TEST(Soak, hostile_server_and_random_input_through_every_state) {
     for (AppState s : {AppState::Intro, AppState::JoinServer, AppState::Login, AppState::Characters, AppState::Game})
         EXPECT_GT(soak.frames_in[s], 0) << to_text(s);
 
-    // Memory late in the run against the same stretch early on, once the caches have filled.
-    const double total = soak.seconds_in();
+    // Memory in the world late in the run against the same stretch early on, once the caches have filled.
+    const auto& memory = soak.memory_in_world;
     auto average = [&](double from, double to) {
+        const auto first = static_cast<size_t>(from * static_cast<double>(memory.size()));
+        const auto last = static_cast<size_t>(to * static_cast<double>(memory.size()));
         double sum = 0;
-        int n = 0;
-        for (const auto& [at, bytes] : soak.memory)
-            if (at >= from * total && at < to * total) sum += static_cast<double>(bytes), ++n;
-        return n ? sum / n : 0.0;
+        for (size_t i = first; i < last; ++i) sum += static_cast<double>(memory[i]);
+        return last > first ? sum / static_cast<double>(last - first) : 0.0;
     };
+    ASSERT_GE(memory.size(), 8u) << "too little time in the world to judge its memory";
     const double early = average(0.2, 0.35), late = average(0.85, 1.0);
-    std::printf("soak: memory in use %.1f MB early, %.1f MB late\n", early / 1e6, late / 1e6);
+    std::printf("soak: memory in use in the world %.1f MB early, %.1f MB late\n", early / 1e6, late / 1e6);
     EXPECT_LT(late, early * 1.5 + 64e6) << "memory keeps growing";
 }
 
