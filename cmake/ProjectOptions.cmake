@@ -23,7 +23,7 @@ function(vo_add_test name)
   cmake_parse_arguments(T "RUN_SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock_main vo_options)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" RUN_SERIAL ${T_RUN_SERIAL})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL ${T_RUN_SERIAL} LABELS "${T_LABELS}")
 endfunction()
 
 # Adds one Google Benchmark executable (main comes from benchmark_main: sources define no main);
