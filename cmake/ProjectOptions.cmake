@@ -17,12 +17,13 @@ endif()
 set(VO_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
 # Adds one GoogleTest executable built from the given sources and registers its tests with CTest.
-# Tests that need a display carry the label "gl"; the test script runs them under Xvfb.
+# Tests that need a display carry the label "gl"; the test script runs them under Xvfb. RUN_SERIAL: its
+# tests run with no other test beside them.
 function(vo_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock_main vo_options)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL ${T_RUN_SERIAL} LABELS "${T_LABELS}")
 endfunction()
 
 # Adds one Google Benchmark executable (main comes from benchmark_main: sources define no main);

@@ -19,13 +19,9 @@ run_tests() {
 
 run_tests "$build_dir"
 
-# Any finding fails its test. The leak suppressions cover only libraries outside our code (see the file).
-# This runtime's own tracking of libraries' dynamic thread-local blocks reads stale ranges once a library
-# stays loaded and crashes the leak check; without it, those blocks are still scanned through the
-# threads' block tables.
-ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
-  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+(
+  source scripts/sanitizer_env.sh
   run_tests "$sanitizer_dir"
+)
 
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

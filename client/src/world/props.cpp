@@ -157,6 +157,9 @@ bool bake_region(int32_t rx, int32_t rz, const PropModel& tree, const PropModel&
         std::size_t turns;
         glm::vec3 foot;
     };
+    // A server may deplete or build on any tile; a region off the map holds no props, and the tile range of
+    // one far off is not even representable.
+    if (rx < 0 || rz < 0 || rx >= REGION_COLUMNS || rz >= REGION_ROWS) return true;
     std::vector<Placement> placements;
     bool complete = true;
     const int32_t z_end = std::min(REGION_SIZE * rz + REGION_SIZE, game::MAP_HEIGHT);

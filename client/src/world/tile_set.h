@@ -18,9 +18,10 @@ struct TileHash {
 // Tiles for fast membership tests.
 using TileSet = std::unordered_set<Tile, TileHash>;
 
-// The square cell of side `size` holding a tile, by floor division (tile -1 lies in cell -1).
+// The square cell of side `size` holding a tile, by floor division (tile -1 lies in cell -1), for any tile a
+// server may name.
 inline Tile cell_of(Tile tile, int32_t size) {
-    const auto floor_div = [size](int32_t v) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
+    const auto floor_div = [size](int32_t v) { return v >= 0 ? v / size : -1 - (-(v + 1)) / size; };
     return {floor_div(tile.first), floor_div(tile.second)};
 }
 

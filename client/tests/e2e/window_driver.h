@@ -33,6 +33,8 @@ struct WindowedClient {
     engine::App app;
     engine::InputFrame input;
     std::optional<engine::AppExit> exit;
+    // Called after every frame with the time it took, when set.
+    std::function<void(std::chrono::steady_clock::duration)> on_frame;
 
     explicit WindowedClient(const Options& options = {}) {
         add_core_engine(app, std::nullopt);
@@ -51,7 +53,10 @@ struct WindowedClient {
 
     // Nothing once the app has ended.
     void frame() {
-        if (!exit) exit = engine::run_window_frame(app, input);
+        if (exit) return;
+        const auto start = std::chrono::steady_clock::now();
+        exit = engine::run_window_frame(app, input);
+        if (on_frame) on_frame(std::chrono::steady_clock::now() - start);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
@@ -101,6 +106,18 @@ struct WindowedClient {
         move_mouse((from + to) * 0.5f);
         move_mouse(to);
         mouse_button(to, SDL_BUTTON_LEFT, false);
+    }
+    // Wheel steps over `at`: positive away from the user.
+    void wheel(glm::vec2 at, int steps) {
+        move_mouse(at);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = window_id();
+        e.wheel.y = steps;
+        e.wheel.preciseY = static_cast<float>(steps);
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        push(e);
+        frame();
     }
     void right_click_at(glm::vec2 at) {
         move_mouse(at);

@@ -1,6 +1,7 @@
 #include "world/props.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -220,6 +221,22 @@ TEST(PropBaking, depleted_and_plot_tiles_leave_their_props_out_and_missing_parts
     EXPECT_FALSE(bake_region(region.first, region.second, broken, none, {}, {}, parts));
     EXPECT_TRUE(bake_region(region.first + 100, region.second, broken, none, {}, {}, parts))
         << "a region off the map needs nothing";
+}
+
+// Tiles a server may name anywhere, up to the ends of the coordinate range: their regions are off the map and
+// bake nothing, and the island's regions stay as they were.
+TEST(MergeProps, depleted_tiles_and_houses_far_off_the_map_change_nothing) {
+    constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    PropApp p;
+    p.load(p.tree);
+    p.load(p.rock);
+    p.app.update();
+    const auto before = p.entities();
+    p.world().resource_mut<DepletedNodes>().tiles = {{hi, hi}, {lo, lo}, {hi, 0}, {0, lo}, {-1, -1}, {320, 576}};
+    p.world().resource_mut<WorldState>().snapshot.houses.push_back(
+        {hi - 1, hi - 1, game::HouseKind{}, game::HouseFacing{}, "ann", "ann"});
+    p.app.update();
+    EXPECT_EQ(p.entities(), before);
 }
 
 TEST(MergeProps, nothing_is_baked_before_both_models_have_loaded) {

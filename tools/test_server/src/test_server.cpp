@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "vo_asio.h"
@@ -28,6 +29,9 @@ struct Connection {
     std::deque<std::vector<uint8_t>> writes;
     bool flooding = false;  // refills the writes whenever they run dry
     Conversation talk;
+    size_t serial = 0;
+    std::mt19937_64 chaos;  // the hostile stream's, seeded per connection
+    bool spoiled = false;   // a malformed frame went out: nothing more is sent
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -39,6 +43,7 @@ struct ServerCore {
     std::vector<ConnectionPtr> open;  // kept until the server ends; touched only on its thread
     mutable std::mutex lock;          // guards what tests read
     std::vector<game::ClientMessage> received;
+    std::vector<MalformedFrame> malformed;
     size_t accepted = 0;
     std::thread thread;
 };
@@ -95,13 +100,32 @@ void close(const ConnectionPtr& c) {
     c->socket.close(ec);
 }
 
+void send_hostile(ServerCore* core, const ConnectionPtr& c, const HostileConfig& config) {
+    HostileTick extra = hostile_tick(c->chaos, c->talk, config);
+    for (auto& f : extra.frames) queue_bytes(c, std::move(f));
+    if (!extra.malformed) return;
+    {
+        std::lock_guard guard(core->lock);
+        core->malformed.push_back({*extra.malformed, c->serial, false});
+    }
+    queue_bytes(c, std::move(*extra.malformed));
+    c->spoiled = true;
+}
+
 void schedule_tick(ServerCore* core, const ConnectionPtr& c) {
     c->ticker.expires_after(core->config.tick_interval);
     c->ticker.async_wait([core, c](const asio::error_code& ec) {
         if (ec || !c->socket.is_open()) return;
         for (const auto& m : tick(c->talk)) queue_message(c, m);
-        schedule_tick(core, c);
+        if (core->config.hostile) send_hostile(core, c, *core->config.hostile);
+        if (!c->spoiled) schedule_tick(core, c);
     });
+}
+
+void left_before_reading(ServerCore* core, size_t serial) {
+    std::lock_guard guard(core->lock);
+    for (auto& m : core->malformed)
+        if (m.connection == serial) m.client_left_first = true;
 }
 
 void read_frame(ServerCore* core, const ConnectionPtr& c) {
@@ -119,14 +143,18 @@ void read_frame(ServerCore* core, const ConnectionPtr& c) {
                 std::lock_guard guard(core->lock);
                 core->received.push_back(ok->message);
             }
-            if (std::holds_alternative<game::ClientMessage::Logout>(ok->message.value)) return close(c);
+            if (std::holds_alternative<game::ClientMessage::Logout>(ok->message.value)) {
+                if (c->spoiled) left_before_reading(core, c->serial);
+                return close(c);
+            }
             if (core->config.fault == Fault::CloseOnLogin &&
                 (std::holds_alternative<game::ClientMessage::Login>(ok->message.value) ||
                  std::holds_alternative<game::ClientMessage::CreateAccount>(ok->message.value)))
                 return close(c);
             const bool was_playing = !c->talk.character.empty();
-            for (const auto& m : respond(core->world, c->talk, ok->message)) queue_message(c, m);
-            if (!was_playing && !c->talk.character.empty()) schedule_tick(core, c);
+            for (const auto& m : respond(core->world, c->talk, ok->message))
+                if (!c->spoiled) queue_message(c, m);
+            if (!was_playing && !c->talk.character.empty() && !c->spoiled) schedule_tick(core, c);
             read_frame(core, c);
         });
     });
@@ -180,7 +208,12 @@ void accept_next(ServerCore* core) {
         auto c = std::make_shared<Connection>(std::move(socket), core->io);
         {
             std::lock_guard guard(core->lock);
-            ++core->accepted;
+            c->serial = core->accepted++;
+        }
+        if (core->config.hostile) {
+            const uint64_t s = core->config.hostile->seed;
+            std::seed_seq seed{s & 0xFFFF'FFFFu, s >> 32, uint64_t{c->serial}};
+            c->chaos.seed(seed);
         }
         core->open.push_back(c);
         greet(core, c);
@@ -228,6 +261,11 @@ std::string TestServer::address() const {
 std::vector<game::ClientMessage> TestServer::received() const {
     std::lock_guard guard(core_->lock);
     return core_->received;
+}
+
+std::vector<MalformedFrame> TestServer::malformed_frames() const {
+    std::lock_guard guard(core_->lock);
+    return core_->malformed;
 }
 
 size_t TestServer::connections_accepted() const {

@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hostile.h"
 #include "proto/client_message.h"
 #include "proto/server_message.h"
 
@@ -34,6 +36,16 @@ struct ServerConfig {
     std::map<std::string, std::string> admins{};
     // The classes every character list unlocks.
     std::vector<std::string> unlocked_classes{"Warrior", "Rogue", "Priest"};
+    // Once a character is in the world, each tick adds a hostile stream (see hostile.h).
+    std::optional<HostileConfig> hostile{};
+};
+
+// A malformed frame the hostile stream sent; nothing follows it on its connection. The client may have said
+// goodbye before it could read it.
+struct MalformedFrame {
+    std::vector<uint8_t> bytes;
+    size_t connection = 0;  // in accepting order, from 0
+    bool client_left_first = false;
 };
 
 struct ServerCore;
@@ -52,6 +64,7 @@ class TestServer {
     // Everything decoded from clients so far, in arrival order.
     std::vector<game::ClientMessage> received() const;
     size_t connections_accepted() const;
+    std::vector<MalformedFrame> malformed_frames() const;
     // Sends to every open connection: a message, or raw bytes exactly as given.
     void push(const game::ServerMessage& message);
     void push_raw(std::vector<uint8_t> bytes);
