@@ -12,9 +12,11 @@ BUILD_DIR=$build_dir bash scripts/build.sh -DVO_WERROR=ON
 BUILD_DIR=$sanitizer_dir bash scripts/build.sh -DVO_WERROR=ON -DVO_SANITIZE=ON -DVO_BUILD_BENCH=OFF
 
 export LIBGL_ALWAYS_SOFTWARE=1
+# The soak (label "soak") runs from scripts/soak.sh instead: in a sanitized build the first frame in the
+# world, where the software renderer compiles its shaders, can still pass its one-second frame limit.
 run_tests() {
   xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" --timeout 600
+    ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" --timeout 600 -LE soak
 }
 
 run_tests "$build_dir"
