@@ -101,10 +101,16 @@ void free_released(RenderContext& c, const Assets<Mesh>& meshes, const Assets<Im
     free_released_copies(c.programs, shaders, [&](GpuProgramHandle h) { destroy_program(c.renderer, h); });
 }
 
-// Equal bits give equal matrices; far cheaper than comparing float by float.
-bool same_bytes(const std::vector<glm::mat4>& a, const std::vector<glm::mat4>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::mat4)) == 0);
+// Equal bits give equal matrices; far cheaper than comparing float by float. Shared matrices (the
+// primitives of one skin) need no look at all.
+bool same_inverse_binds(const SkinnedMesh& a, const SkinnedMesh& b) {
+    const std::vector<glm::mat4>* x = a.inverse_bind_matrices.get();
+    const std::vector<glm::mat4>* y = b.inverse_bind_matrices.get();
+    if (x == y) return true;
+    const std::size_t x_size = x ? x->size() : 0;
+    const std::size_t y_size = y ? y->size() : 0;
+    return x_size == y_size &&
+           (x_size == 0 || std::memcmp(x->data(), y->data(), x_size * sizeof(glm::mat4)) == 0);
 }
 
 // Adds one draw item, registering its material in the frame on first use.
@@ -143,7 +149,7 @@ struct FrameBuilder {
         const GpuMesh* gpu = context.renderer.meshes.get(item.mesh);
         if (!skin || !gpu || !gpu->skin_buffer) return;
         if (last_skin && last_world == item.world && last_skin->joints == skin->joints &&
-            same_bytes(last_skin->inverse_bind_matrices, skin->inverse_bind_matrices)) {
+            same_inverse_binds(*last_skin, *skin)) {
             item.joints = last_joints;
             return;
         }
