@@ -14,7 +14,7 @@ struct SortEntry {
 };
 
 // Orders `entries` by (high, low); equal keys keep their order, as with std::stable_sort. Byte positions
-// that every key shares cost nothing beyond one count, so narrow keys are cheap.
+// that every key shares are skipped, so narrow keys are cheap.
 void stable_radix_sort(std::vector<SortEntry>& entries);
 
 }  // namespace engine
