@@ -7,6 +7,7 @@
 //   skinned_pose_200x30     the animation stand-in and transform propagation that come before it
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1080x24" bench/render_bench
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -94,6 +95,7 @@ struct Scene {
 
         std::vector<glm::mat4> inverse_binds;
         const Handle<Mesh> mesh = world.resource_mut<Assets<Mesh>>().add(body(layout, inverse_binds));
+        const auto shared_binds = std::make_shared<const std::vector<glm::mat4>>(inverse_binds);
         StandardMaterial skin_material;
         skin_material.base_color = Color::srgb(0.8f, 0.6f, 0.5f);
         const Handle<StandardMaterial> material =
@@ -114,7 +116,7 @@ struct Scene {
                 entities.push_back(e);
             }
             const Entity skinned = world.spawn(Mesh3d{mesh}, MeshMaterial3d{material}, Transform{},
-                                               SkinnedMesh{entities, inverse_binds});
+                                               SkinnedMesh{entities, shared_binds});
             world.add_child(root, skinned);
             joints.push_back(std::move(entities));
         }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
-#include <tuple>
+
+#include "engine/render/radix_sort.h"
 
 namespace engine {
 
@@ -27,16 +28,8 @@ DrawOrder build_draw_order(std::span<const DrawItem> items, std::span<const Draw
             order.items.push_back(i);
         }
     }
-    // The keys are worked out once rather than in every comparison.
-    struct OpaqueKey {
-        std::uint64_t program_material;
-        std::uint64_t mesh;
-        std::uint32_t item;
-        bool operator<(const OpaqueKey& o) const {
-            return std::tie(program_material, mesh, item) < std::tie(o.program_material, o.mesh, o.item);
-        }
-    };
-    std::vector<OpaqueKey> keys;
+    // By program, material and mesh; the keys are built in item order, which the stable sort keeps for ties.
+    std::vector<SortEntry> keys;
     keys.reserve(order.items.size());
     for (const std::uint32_t i : order.items) {
         const DrawItem& item = items[i];
@@ -44,7 +37,7 @@ DrawOrder build_draw_order(std::span<const DrawItem> items, std::span<const Draw
         keys.push_back(
             {program << 32 | item.material, std::uint64_t{item.mesh.index} << 32 | item.mesh.generation, i});
     }
-    std::sort(keys.begin(), keys.end());
+    stable_radix_sort(keys);
     for (std::size_t k = 0; k < keys.size(); ++k) order.items[k] = keys[k].item;
     std::stable_sort(transparent.begin(), transparent.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return depth[a] < depth[b]; });

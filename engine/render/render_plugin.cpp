@@ -1,6 +1,7 @@
 #include "engine/render/render_plugin.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -101,35 +102,48 @@ void free_released(RenderContext& c, const Assets<Mesh>& meshes, const Assets<Im
     free_released_copies(c.programs, shaders, [&](GpuProgramHandle h) { destroy_program(c.renderer, h); });
 }
 
-// Equal bits give equal matrices; far cheaper than comparing float by float.
-bool same_bytes(const std::vector<glm::mat4>& a, const std::vector<glm::mat4>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::mat4)) == 0);
+// Equal bits give equal matrices; far cheaper than comparing float by float. Shared matrices (the
+// primitives of one skin) need no look at all.
+bool same_inverse_binds(const SkinnedMesh& a, const SkinnedMesh& b) {
+    const std::vector<glm::mat4>* x = a.inverse_bind_matrices.get();
+    const std::vector<glm::mat4>* y = b.inverse_bind_matrices.get();
+    if (x == y) return true;
+    const std::size_t x_size = x ? x->size() : 0;
+    const std::size_t y_size = y ? y->size() : 0;
+    return x_size == y_size &&
+           (x_size == 0 || std::memcmp(x->data(), y->data(), x_size * sizeof(glm::mat4)) == 0);
 }
 
-// Adds one draw item, registering its material in the frame on first use.
+// Adds draw items and the materials they use. Each asset is looked up once per frame rather than for every
+// item: a frame holds thousands of items over a few hundred assets.
 struct FrameBuilder {
     RenderContext& context;
+    const Assets<Mesh>& meshes;
     const Assets<Image>& images;
-    std::unordered_map<AssetId, std::uint32_t> material_slots;
+    std::unordered_map<AssetId, GpuMeshHandle> mesh_copies;
     // The last skinned item's matrices: the other primitives of the same node reuse them.
     const SkinnedMesh* last_skin = nullptr;
     glm::mat4 last_world{1.0f};
     JointRange last_joints{};
 
-    void add(AssetId material_id, const StandardMaterial& material, GpuProgramHandle program,
-             GpuMeshHandle mesh, const glm::mat4& world) {
+    GpuMeshHandle mesh(AssetId id) {
+        auto [copy, added] = mesh_copies.try_emplace(id);
+        if (added) copy->second = mesh_copy(context, meshes, id);
+        return copy->second;
+    }
+
+    // The material's slot in the frame.
+    std::uint32_t add_material(const StandardMaterial& material, GpuProgramHandle program) {
         RenderFrame& frame = context.frame;
-        auto [slot, added] =
-            material_slots.try_emplace(material_id, static_cast<std::uint32_t>(frame.materials.size()));
-        if (added) {
-            const GpuTextureHandle texture =
-                material.base_color_texture.is_valid()
-                    ? image_copy(context, images, material.base_color_texture.id())
-                    : GpuTextureHandle{};
-            frame.materials.push_back(draw_material(material, texture, program));
-        }
-        frame.items.push_back(DrawItem{mesh, slot->second, world});
+        const GpuTextureHandle texture = material.base_color_texture.is_valid()
+                                             ? image_copy(context, images, material.base_color_texture.id())
+                                             : GpuTextureHandle{};
+        frame.materials.push_back(draw_material(material, texture, program));
+        return static_cast<std::uint32_t>(frame.materials.size() - 1);
+    }
+
+    void add(std::uint32_t material_slot, GpuMeshHandle mesh, const glm::mat4& world) {
+        context.frame.items.push_back(DrawItem{mesh, material_slot, world});
     }
 
     // Skinning and shadow flags of the item just added, from its entity's components.
@@ -143,7 +157,7 @@ struct FrameBuilder {
         const GpuMesh* gpu = context.renderer.meshes.get(item.mesh);
         if (!skin || !gpu || !gpu->skin_buffer) return;
         if (last_skin && last_world == item.world && last_skin->joints == skin->joints &&
-            same_bytes(last_skin->inverse_bind_matrices, skin->inverse_bind_matrices)) {
+            same_inverse_binds(*last_skin, *skin)) {
             item.joints = last_joints;
             return;
         }
@@ -164,19 +178,31 @@ const StandardMaterial& base_of(const ExtendedMaterial& material) {
 }
 
 // Adds the visible entities whose material is a `MaterialComponent`; `program_of` picks a material's program.
+// Its slot is given when the first item drawn with it is added.
+template <class Material>
+struct MaterialSlot {
+    const Material* material = nullptr;
+    std::optional<std::uint32_t> slot;
+};
+
 template <class MaterialComponent, class Material, class ProgramOf>
-void add_items(World& world, FrameBuilder& builder, const Assets<Mesh>& meshes,
-               const Assets<Material>& materials, ProgramOf&& program_of) {
+void add_items(World& world, FrameBuilder& builder, const Assets<Material>& materials,
+               ProgramOf&& program_of) {
+    std::unordered_map<AssetId, MaterialSlot<Material>> slots;
     for (auto [mesh, material, global, visibility, skin, no_cast, no_receive, layers] :
          world.query<const Mesh3d&, const MaterialComponent&, const GlobalTransform&,
                      const InheritedVisibility*, const SkinnedMesh*, Has<NotShadowCaster>,
                      Has<NotShadowReceiver>, const InheritedRenderLayers*>()) {
         if (visibility && !visibility->visible) continue;
-        const Material* m = materials.get(material.handle);
-        if (!m) continue;
-        const GpuMeshHandle gpu_mesh = mesh_copy(builder.context, meshes, mesh.handle.id());
+        auto [entry, added] = slots.try_emplace(material.handle.id());
+        MaterialSlot<Material>& known = entry->second;
+        if (added) known.material = materials.get(material.handle);
+        if (!known.material) continue;
+        const GpuMeshHandle gpu_mesh = builder.mesh(mesh.handle.id());
         if (!gpu_mesh.is_valid()) continue;
-        builder.add(material.handle.id(), base_of(*m), program_of(*m), gpu_mesh, global.matrix);
+        if (!known.slot)
+            known.slot = builder.add_material(base_of(*known.material), program_of(*known.material));
+        builder.add(*known.slot, gpu_mesh, global.matrix);
         builder.set_entity_extras(world, skin, no_cast, no_receive, layers);
     }
 }
@@ -197,11 +223,11 @@ void extract_frame(World& world, RenderContext& context) {
     frame.cameras.clear();
     frame.joint_matrices.clear();
     frame.lights = SceneLights{};
-    FrameBuilder builder{context, images, {}};
+    FrameBuilder builder{context, meshes, images, {}};
 
-    add_items<MeshMaterial3d>(world, builder, meshes, materials,
+    add_items<MeshMaterial3d>(world, builder, materials,
                               [](const StandardMaterial&) { return GpuProgramHandle{}; });
-    add_items<ExtendedMaterial3d>(world, builder, meshes, extended, [&](const ExtendedMaterial& m) {
+    add_items<ExtendedMaterial3d>(world, builder, extended, [&](const ExtendedMaterial& m) {
         return m.fragment_shader.is_valid() ? program_copy(context, shaders, m.fragment_shader.id())
                                             : GpuProgramHandle{};
     });

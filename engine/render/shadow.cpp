@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/radix_sort.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -88,13 +89,12 @@ std::vector<std::uint32_t> shadow_casters(std::span<const DrawItem> items,
         }
         casters.push_back(i);
     }
-    // By material and mesh; the keys are worked out once rather than in every comparison.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+    // By material and mesh; the keys are built in item order, which the stable sort keeps for ties.
+    std::vector<SortEntry> keys;
     keys.reserve(casters.size());
-    for (const std::uint32_t i : casters)
-        keys.emplace_back(std::uint64_t{items[i].material} << 32 | items[i].mesh.index, i);
-    std::sort(keys.begin(), keys.end());
-    for (std::size_t k = 0; k < keys.size(); ++k) casters[k] = keys[k].second;
+    for (const std::uint32_t i : casters) keys.push_back({items[i].material, items[i].mesh.index, i});
+    stable_radix_sort(keys);
+    for (std::size_t k = 0; k < keys.size(); ++k) casters[k] = keys[k].item;
     return casters;
 }
 

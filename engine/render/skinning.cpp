@@ -17,14 +17,14 @@ JointRange append_joint_matrices(const World& world, const SkinnedMesh& skin, co
     const JointRange range{static_cast<std::uint32_t>(out.size()),
                            static_cast<std::uint32_t>(skin.joints.size())};
     const glm::mat4 mesh_from_world = glm::inverse(mesh_world);
+    const std::size_t binds = skin.inverse_bind_matrices ? skin.inverse_bind_matrices->size() : 0;
     for (std::size_t i = 0; i < skin.joints.size(); ++i) {
         const GlobalTransform* joint = world.get<GlobalTransform>(skin.joints[i]);
         if (!joint) {
             out.emplace_back(1.0f);
             continue;
         }
-        const glm::mat4 inverse_bind =
-            i < skin.inverse_bind_matrices.size() ? skin.inverse_bind_matrices[i] : glm::mat4(1.0f);
+        const glm::mat4 inverse_bind = i < binds ? (*skin.inverse_bind_matrices)[i] : glm::mat4(1.0f);
         out.push_back(mesh_from_world * joint->matrix * inverse_bind);
     }
     return range;

@@ -6,6 +6,7 @@
 // fragment-replaced and shadow programs skin alike. Joint indices and weights travel in a second vertex
 // buffer (attributes 4 and 5) that only meshes with joints have.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -19,10 +20,12 @@ class World;
 struct Mesh;
 
 // Component of a mesh entity bound to a skeleton: the joint entities, in skin order, and their inverse
-// bind matrices (the scene spawner adds it to skinned primitives).
+// bind matrices (the scene spawner adds it to skinned primitives). The matrices are shared, read-only,
+// by the primitives of one skin, which lets a frame tell cheaply that two draws use the same skin; none
+// (or fewer than the joints) stands for identity.
 struct SkinnedMesh {
     std::vector<Entity> joints;
-    std::vector<glm::mat4> inverse_bind_matrices;
+    std::shared_ptr<const std::vector<glm::mat4>> inverse_bind_matrices;
 };
 
 // Matrices [first, first + count) of RenderFrame::joint_matrices; count 0: not skinned.

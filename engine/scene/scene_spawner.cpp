@@ -1,5 +1,8 @@
 #include "engine/scene/scene_spawner.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/anim/animation_player.h"
 #include "engine/app/app.h"
 #include "engine/ecs/name.h"
@@ -55,7 +58,8 @@ void bind_skins(Commands& commands, const Scene& scene, const SpawnedScene& spaw
         if (!skin_index || *skin_index >= scene.skins.size()) continue;
         const Skin& skin = scene.skins[*skin_index];
         SkinnedMesh skinned;
-        skinned.inverse_bind_matrices = skin.inverse_bind_matrices;
+        skinned.inverse_bind_matrices =
+            std::make_shared<const std::vector<glm::mat4>>(skin.inverse_bind_matrices);
         for (const std::uint32_t joint : skin.joints) {
             skinned.joints.push_back(joint < spawned.instance.nodes.size() ? spawned.instance.nodes[joint]
                                                                            : Entity{});

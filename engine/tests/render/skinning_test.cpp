@@ -1,5 +1,6 @@
 #include "engine/render/skinning.h"
 
+#include <memory>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -80,7 +81,7 @@ struct Rig {
         joint_globals = {root_world, root_world * elbow_local};
         root = world.spawn(GlobalTransform{joint_globals[0]});
         elbow = world.spawn(GlobalTransform{joint_globals[1]});
-        skin = SkinnedMesh{{root, elbow}, inverse_binds};
+        skin = SkinnedMesh{{root, elbow}, std::make_shared<const std::vector<glm::mat4>>(inverse_binds)};
     }
 };
 
@@ -104,14 +105,14 @@ TEST(JointMatrices, are_joint_times_inverse_bind_relative_to_the_mesh) {
 TEST(JointMatrices, a_despawned_joint_or_missing_inverse_bind_keeps_the_bind_pose) {
     Rig rig(45.0f);
     rig.world.despawn(rig.elbow);
-    rig.skin.inverse_bind_matrices.resize(1);
+    rig.skin.inverse_bind_matrices = std::make_shared<const std::vector<glm::mat4>>(1, glm::mat4(1.0f));
     std::vector<glm::mat4> out;
     append_joint_matrices(rig.world, rig.skin, glm::mat4(1.0f), out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1], glm::mat4(1.0f));
 
     Rig other(45.0f);
-    other.skin.inverse_bind_matrices.clear();
+    other.skin.inverse_bind_matrices = nullptr;
     out.clear();
     append_joint_matrices(other.world, other.skin, glm::mat4(1.0f), out);
     EXPECT_EQ(out[1], other.joint_globals[1]) << "identity inverse bind";
@@ -315,20 +316,26 @@ TEST(RenderPluginSkinning, skinned_entities_draw_with_their_joints_matrices) {
     world.add_child(model, root);
     world.add_child(root, elbow);
     world.get_mut<Transform>(elbow)->translation = {0, 1, 0};
-    const std::vector<glm::mat4> binds{glm::mat4(1.0f), glm::translate(glm::mat4(1.0f), {0, -1, 0})};
+    using Binds = std::vector<glm::mat4>;
+    const auto binds =
+        std::make_shared<const Binds>(Binds{glm::mat4(1.0f), glm::translate(glm::mat4(1.0f), {0, -1, 0})});
     const Entity mesh =
         world.spawn(Mesh3d{bar}, MeshMaterial3d{grey}, Transform{}, SkinnedMesh{{root, elbow}, binds});
     world.add_child(model, mesh);
-    // A second primitive of the same skinned node shares its matrices.
+    // Further primitives of the same skinned node share its matrices, whether they share its inverse binds
+    // or hold an equal copy.
     const Entity second =
         world.spawn(Mesh3d{bar}, MeshMaterial3d{grey}, Transform{}, SkinnedMesh{{root, elbow}, binds});
     world.add_child(model, second);
+    const Entity copy = world.spawn(Mesh3d{bar}, MeshMaterial3d{grey}, Transform{},
+                                    SkinnedMesh{{root, elbow}, std::make_shared<const Binds>(*binds)});
+    world.add_child(model, copy);
     // A skin on a mesh without joint attributes is drawn rigid.
     world.spawn(Mesh3d{plain}, MeshMaterial3d{grey}, Transform{}, SkinnedMesh{{root, elbow}, binds});
     app.update();
 
     const RenderFrame& frame = world.resource<RenderContext>().frame;
-    ASSERT_EQ(frame.items.size(), 3u);
+    ASSERT_EQ(frame.items.size(), 4u);
     ASSERT_EQ(frame.joint_matrices.size(), 2u);
     int skinned = 0;
     for (const DrawItem& item : frame.items) {
@@ -341,7 +348,7 @@ TEST(RenderPluginSkinning, skinned_entities_draw_with_their_joints_matrices) {
         EXPECT_NEAR(tip.x, 2.0f - std::sin(1.0f), 1e-5f);
         EXPECT_NEAR(tip.y, 1.0f + std::cos(1.0f), 1e-5f);
     }
-    EXPECT_EQ(skinned, 2);
+    EXPECT_EQ(skinned, 3);
 }
 
 }  // namespace
