@@ -22,6 +22,7 @@
 #include "state/session.h"
 #include "ui/hud/hud_plugin.h"
 #include "ui/widgets/text_focus.h"
+#include "world/grips.h"
 #include "world/placing_deed.h"
 
 namespace hud_bench {
@@ -71,6 +72,12 @@ struct HudApp {
         app.init_resource<TextFocus>();
         app.init_resource<PlacingDeed>();
         app.init_resource<SettingsReturn>();
+        // What the world plug-in keeps for the developer tools' windows.
+        app.init_resource<WeaponGrip>();
+        app.init_resource<ShieldGrip>();
+        app.init_resource<DaggerGrip>();
+        app.init_resource<HeldGrips>();
+        app.init_resource<WornGrips>();
         if (with_hud) app.add_plugins(hud_plugin);
         app.insert_resource(engine::ManualTimeStep{1.0 / 60.0});
         // Icons in, everything laid out.

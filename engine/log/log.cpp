@@ -22,8 +22,10 @@ struct Dispatch {
 };
 
 std::atomic<std::shared_ptr<const Dispatch>>& dispatch_slot() {
-    static std::atomic<std::shared_ptr<const Dispatch>> slot;
-    return slot;
+    // Never destroyed: objects with static lifetime (a renderer kept by a benchmark, say) may still log while
+    // the program exits, after a plain static here would be gone.
+    static auto* slot = new std::atomic<std::shared_ptr<const Dispatch>>();
+    return *slot;
 }
 
 std::shared_ptr<spdlog::sinks::sink> console_sink() {

@@ -210,5 +210,16 @@ TEST_F(Logging, every_system_runs_inside_a_system_span_with_its_name) {
     EXPECT_EQ(capture.notes, (std::vector<std::string>{"new system", "enter", "exit", "enter", "exit"}));
 }
 
+// Made before the log is first used, so it is destroyed after the log's own statics would be.
+struct LogsWhileExiting {
+    ~LogsWhileExiting() { log::info("test", "still logging while the program exits"); }
+};
+
+// The test's process must end cleanly: a crash at exit fails it.
+TEST(LogLifetime, objects_with_static_lifetime_may_log_while_the_program_exits) {
+    static LogsWhileExiting exiting;
+    log::info("test", "the log is in use");
+}
+
 }  // namespace
 }  // namespace engine
