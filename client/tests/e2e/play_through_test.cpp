@@ -14,15 +14,15 @@
 #include "engine/assets/asset_server.h"
 #include "engine/render/camera.h"
 #include "engine/render/projection.h"
+#include "goods.h"
 #include "items/house_rules.h"
 #include "state/client_state.h"
-#include "goods.h"
 #include "test_server.h"
 #include "ui/hud/chat_log.h"
+#include "ui/hud/house_panel.h"
 #include "ui/hud/hud_nodes.h"
 #include "ui/hud/hud_state.h"
 #include "ui/hud/item_slots.h"
-#include "ui/hud/house_panel.h"
 #include "ui/hud/pause_menu.h"
 #include "ui/hud/vendor_window.h"
 #include "ui/hud/window_frame.h"
@@ -171,8 +171,8 @@ struct PlayThrough {
     // Where a world point shows in the window through the game camera, in logical pixels.
     std::optional<glm::vec2> on_screen(glm::vec3 point) {
         const auto& ui = world().resource<engine::ui::UiContext>();
-        for (auto [lens, at] : world().query<const engine::Camera&, const engine::GlobalTransform&,
-                                             engine::With<GameCamera>>())
+        for (auto [lens, at] :
+             world().query<const engine::Camera&, const engine::GlobalTransform&, engine::With<GameCamera>>())
             return engine::world_to_viewport(
                 engine::perspective_viewport_camera(at.matrix, lens.projection, ui.viewport), point);
         return std::nullopt;
@@ -200,8 +200,8 @@ struct PlayThrough {
         return found == mobs.end() ? std::nullopt : std::optional(found->second.health);
     }
     // The nearest spot a few steps from the character (not on top of it) where the ghost of a house shows
-    // `placeable`, with its ground point on whole tiles (so a pixel of rounding cannot move the footprint) and
-    // clear of the HUD's edges.
+    // `placeable`, with its ground point on whole tiles (so a pixel of rounding cannot move the footprint)
+    // and clear of the HUD's edges.
     std::optional<std::pair<game::Footprint, glm::vec2>> house_spot(bool placeable) {
         const std::optional<glm::vec2> me = where_i_stand();
         if (!me) return std::nullopt;
@@ -315,7 +315,6 @@ TEST(PlayThrough, a_newcomer_plays_from_the_first_screen_to_quit) {
     client.key(SDLK_ESCAPE);
     ASSERT_TRUE(client.run_until([&] { return !play.window(WindowKind::Corpse); }));
 
-
     client.key(SDLK_i, "i");
     ASSERT_TRUE(play.wait_for_window(WindowKind::Inventory));
     client.key(SDLK_e, "e");
@@ -358,7 +357,6 @@ TEST(PlayThrough, a_newcomer_plays_from_the_first_screen_to_quit) {
     client.key(SDLK_ESCAPE);
     ASSERT_TRUE(client.run_until([&] { return !play.window(WindowKind::Vendor); }));
 
-
     client.enter();
     ASSERT_TRUE(w.resource<HudFlags>().chat_open);
     client.type(CHAT_LINE);
@@ -395,7 +393,8 @@ TEST(PlayThrough, a_newcomer_plays_from_the_first_screen_to_quit) {
     ASSERT_TRUE(client.run_until(
         [&] { return w.resource<WorldState>().snapshot.houses.size() == houses_before + 1; }));
     const EntityId built{EntityId::House{free->first.x, free->first.y}};
-    ASSERT_TRUE(client.run_until([&] { return play.position_of(built).has_value() && play.images_loaded(); }));
+    ASSERT_TRUE(
+        client.run_until([&] { return play.position_of(built).has_value() && play.images_loaded(); }));
     play.shoot("house_built");
 
     // --- a click on the new house opens its panel ---
@@ -431,8 +430,9 @@ TEST(PlayThrough, a_newcomer_plays_from_the_first_screen_to_quit) {
     // --- the game-info screen on every tab, and back ---
     client.click("Info");
     ASSERT_TRUE(client.run_until([&] { return client.state() == AppState::Info; }));
-    for (const auto& [tab, name] : {std::pair{"Mobs", "info_mobs"}, std::pair{"Classes", "info_classes"},
-                                    std::pair{"Buildings", "info_buildings"}, std::pair{"Models", "info_models"}}) {
+    for (const auto& [tab, name] :
+         {std::pair{"Mobs", "info_mobs"}, std::pair{"Classes", "info_classes"},
+          std::pair{"Buildings", "info_buildings"}, std::pair{"Models", "info_models"}}) {
         client.click(tab);
         client.frames(20);  // the figure loads and spawns
         play.expect_drawn(play.shoot(name), testing::single_with<InfoContent>(w), tab);

@@ -212,16 +212,16 @@ game::WorldSnapshot world_snapshot(const Conversation& talk, bool full) {
     w.npcs[SMITH] = game::NpcSnapshot{SMITH, "Smith", 10, {157.5f, 500.5f}, 0.0f, true};
     w.npcs["vendor_weapons"] =
         game::NpcSnapshot{"vendor_weapons", "Weaponsmith", 12, {163.0f, 498.5f}, -PI * 0.5f, true};
-    const uint32_t loot_id = talk.goods.corpse_id;
-    game::CorpseSnapshot loot{loot_id,          game::MobKind::Goblin,    "Goblin",
-                              {151.5f, 501.5f}, me.key,                   talk.goods.corpse_items,
-                              talk.goods.corpse_coins};
+    // The loot lies in the goblin's corpse, or in the corpse of the last mob the character killed.
+    game::CorpseSnapshot loot{
+        talk.goods.corpse_id,    game::MobKind::Goblin,  "Goblin", {151.5f, 501.5f}, me.key,
+        talk.goods.corpse_items, talk.goods.corpse_coins};
     if (talk.slain) {
         loot.kind = talk.slain->kind;
         loot.name = talk.slain->name;
         loot.position = talk.slain->position;
     }
-    w.corpses[loot_id] = std::move(loot);
+    w.corpses[talk.goods.corpse_id] = std::move(loot);
     w.houses = {{150, 490, game::HouseKind::House, game::HouseFacing::South, talk.account, talk.account},
                 {170, 490, game::HouseKind::Chapel, game::HouseFacing::East, "someone", "someone"}};
     std::erase_if(w.houses, [&](const game::HouseSnapshot& h) {

@@ -223,7 +223,8 @@ TEST(Scenario, administrators_in_the_world_add_coins_and_nobody_else_does) {
     EXPECT_EQ(the<ServerMessage::PlayerData>(added[0]).coins, start + 10000);
     for (const int64_t bad : {int64_t{0}, int64_t{-5}, std::numeric_limits<int64_t>::min()})
         EXPECT_TRUE(respond(world, admin, ClientMessage::CheatAddCoins{bad}).empty()) << bad;
-    const auto full = respond(world, admin, ClientMessage::CheatAddCoins{std::numeric_limits<int64_t>::max()});
+    const auto full =
+        respond(world, admin, ClientMessage::CheatAddCoins{std::numeric_limits<int64_t>::max()});
     EXPECT_EQ(the<ServerMessage::PlayerData>(full.at(0)).coins, std::numeric_limits<int64_t>::max())
         << "the purse stops at its limit";
 
@@ -307,7 +308,8 @@ TEST(Scenario, a_killed_mob_is_gone_and_the_loot_lies_where_it_fell) {
     EXPECT_EQ(the<ServerMessage::CorpseLootFail>(p.say(ClientMessage::LootCorpse{CORPSE_ID}).at(0)).reason,
               "Nothing to loot")
         << "the old corpse is gone";
-    EXPECT_EQ(the<ServerMessage::CorpseLoot>(p.say(ClientMessage::LootCorpse{SLAIN_CORPSE_ID}).at(0)).coins, 40);
+    EXPECT_EQ(the<ServerMessage::CorpseLoot>(p.say(ClientMessage::LootCorpse{SLAIN_CORPSE_ID}).at(0)).coins,
+              40);
 
     p.say(ClientMessage::SelectCharacter{"Hero"});
     const game::WorldSnapshot again = world_snapshot(p.talk, false);
