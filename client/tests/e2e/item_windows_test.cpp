@@ -3,14 +3,13 @@
 // picture of every window (and of a tooltip and an item being dragged) in the gallery.
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
 #include "dev/dev_switches.h"
-#include "e2e/window_driver.h"
+#include "e2e/in_world.h"
 #include "engine/assets/asset_server.h"
 #include "engine/scene/scene_spawner.h"
 #include "state/client_state.h"
@@ -51,34 +50,12 @@ struct ItemsInWorld {
     engine::World& world() { return client.world(); }
     HudFlags& flags() { return world().resource_mut<HudFlags>(); }
 
-    std::optional<Entity> window(WindowKind kind) {
-        for (auto [e, w] : world().query<Entity, const GameWindow&>())
-            if (w.kind == kind) return e;
-        return std::nullopt;
-    }
-    // Until the window stands with its content built and every image in it loaded.
-    bool wait_for_window(WindowKind kind) {
-        return client.run_until([&] {
-            const auto root = window(kind);
-            if (!root) return false;
-            const auto* frame = world().get<GameWindow>(*root);
-            const auto* content = frame ? world().get<engine::Children>(frame->content) : nullptr;
-            return content && !content->empty() && images_loaded();
-        });
-    }
-    bool images_loaded() {
-        const auto& assets = world().resource<engine::AssetServer>();
-        for (const auto& image : world().query<const engine::ui::UiImage&>())
-            if (image.image.is_valid() && assets.load_state(image.image.id()) == engine::LoadState::Loading)
-                return false;
-        return true;
-    }
+    std::optional<Entity> window(WindowKind kind) { return testing::window_of(world(), kind); }
+    bool wait_for_window(WindowKind kind) { return testing::wait_for_window(client, kind); }
+    bool images_loaded() { return testing::images_loaded(world()); }
     template <class Role>
     Entity tile(size_t index) {
-        for (auto [e, role] : world().query<Entity, const Role&>())
-            if (role.index == index) return e;
-        ADD_FAILURE() << "no tile " << index;
-        return {};
+        return testing::tile<Role>(world(), index);
     }
     Entity equip_tile(game::EquipSlot slot) {
         for (auto [e, button] : world().query<Entity, const EquipSlotButton&>())
@@ -86,23 +63,12 @@ struct ItemsInWorld {
         return {};
     }
     glm::vec2 centre(Entity e) { return testing::centre_of(world(), e); }
-    std::string tooltip_item(Entity e) {
-        const auto* tip = world().get<TooltipItem>(e);
-        return tip ? tip->item : "";
-    }
+    std::string tooltip_item(Entity e) { return testing::tooltip_item(world(), e); }
     bool received(const ClientMessage& m) {
         const auto all = server.received();
         return std::find(all.begin(), all.end(), m) != all.end();
     }
-    // The local player's actor's ground position, once it stands in the world.
-    std::optional<glm::vec2> where_i_stand() {
-        const std::string key = client.session().char_key();
-        for (auto [id, target] : world().query<const EntityId&, const RenderTarget&>()) {
-            const auto* player = std::get_if<EntityId::Player>(&id.value);
-            if (player && player->key == key) return glm::vec2(target.position.x, target.position.z);
-        }
-        return std::nullopt;
-    }
+    std::optional<glm::vec2> where_i_stand() { return testing::where_i_stand(client); }
     // Walks the character to within a step of `goal` as the movement keys would, and stops. Each leg goes
     // slower than the last, so a slow frame cannot carry the character far past the goal before the stop
     // reaches the server.
@@ -145,17 +111,11 @@ struct ItemsInWorld {
         ASSERT_EQ(image.width, 1920u) << what;
         const auto* box = world().get<engine::ui::ComputedNode>(e);
         ASSERT_TRUE(box) << what;
-        const testing::ScreenPicture picture{image.data, {image.width, image.height}};
-        std::set<uint32_t> colours;
-        for (float y = box->position.y + 1; y < box->position.y + box->size.y - 1; y += 2) {
-            for (float x = box->position.x + 1; x < box->position.x + box->size.x - 1; x += 2) {
-                const testing::Rgb c = picture.at({static_cast<int>(x), static_cast<int>(y)});
-                colours.insert(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
-            }
-        }
-        EXPECT_GE(colours.size(), at_least) << what << " at " << box->position.x << "," << box->position.y;
+        EXPECT_GE(testing::colours_in(world(), image, e), at_least)
+            << what << " at " << box->position.x << "," << box->position.y;
         // The window's frame colour on its left border, halfway down.
         if (world().get<GameWindow>(e)) {
+            const testing::ScreenPicture picture{image.data, {image.width, image.height}};
             const testing::Rgb border = picture.at(
                 {static_cast<int>(box->position.x), static_cast<int>(box->position.y + box->size.y / 2)});
             EXPECT_TRUE(testing::colour_near(border, {89, 97, 107}, 3)) << what << " border";

@@ -5,12 +5,11 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "e2e/window_driver.h"
+#include "e2e/in_world.h"
 #include "engine/assets/asset_server.h"
 #include "engine/render/camera.h"
 #include "engine/render/projection.h"
@@ -80,56 +79,17 @@ struct PlayThrough {
     }
     // A laid-out box in the picture holds several colours: something is drawn there.
     void expect_drawn(const engine::Image& image, Entity e, const char* what) {
-        const auto* box = world().get<engine::ui::ComputedNode>(e);
-        ASSERT_TRUE(box) << what;
-        const testing::ScreenPicture picture{image.data, {image.width, image.height}};
-        std::set<uint32_t> colours;
-        for (float y = box->position.y + 1; y < box->position.y + box->size.y - 1; y += 2) {
-            for (float x = box->position.x + 1; x < box->position.x + box->size.x - 1; x += 2) {
-                const testing::Rgb c = picture.at({static_cast<int>(x), static_cast<int>(y)});
-                colours.insert(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
-            }
-        }
-        EXPECT_GE(colours.size(), 4u) << what;
+        EXPECT_GE(testing::colours_in(world(), image, e), 4u) << what;
     }
 
     // --- the world as the player sees it ---
-    std::optional<glm::vec2> where_i_stand() {
-        const std::string key = client.session().char_key();
-        for (auto [id, target] : world().query<const EntityId&, const RenderTarget&>()) {
-            const auto* player = std::get_if<EntityId::Player>(&id.value);
-            if (player && player->key == key) return glm::vec2(target.position.x, target.position.z);
-        }
-        return std::nullopt;
-    }
-    std::optional<Entity> window(WindowKind kind) {
-        for (auto [e, w] : world().query<Entity, const GameWindow&>())
-            if (w.kind == kind) return e;
-        return std::nullopt;
-    }
-    bool images_loaded() {
-        const auto& assets = world().resource<engine::AssetServer>();
-        for (const auto& image : world().query<const engine::ui::UiImage&>())
-            if (image.image.is_valid() && assets.load_state(image.image.id()) == engine::LoadState::Loading)
-                return false;
-        return true;
-    }
-    // Until the window stands with its content built and every image in it loaded.
-    bool wait_for_window(WindowKind kind) {
-        return client.run_until([&] {
-            const auto root = window(kind);
-            if (!root) return false;
-            const auto* frame = world().get<GameWindow>(*root);
-            const auto* content = frame ? world().get<engine::Children>(frame->content) : nullptr;
-            return content && !content->empty() && images_loaded();
-        });
-    }
+    std::optional<glm::vec2> where_i_stand() { return testing::where_i_stand(client); }
+    std::optional<Entity> window(WindowKind kind) { return testing::window_of(world(), kind); }
+    bool images_loaded() { return testing::images_loaded(world()); }
+    bool wait_for_window(WindowKind kind) { return testing::wait_for_window(client, kind); }
     template <class Role>
     Entity tile(size_t index) {
-        for (auto [e, role] : world().query<Entity, const Role&>())
-            if (role.index == index) return e;
-        ADD_FAILURE() << "no tile " << index;
-        return {};
+        return testing::tile<Role>(world(), index);
     }
     Entity equip_tile(game::EquipSlot slot) {
         for (auto [e, button] : world().query<Entity, const EquipSlotButton&>())
@@ -137,10 +97,7 @@ struct PlayThrough {
         ADD_FAILURE() << "no equipment tile";
         return {};
     }
-    std::string tooltip_item(Entity e) {
-        const auto* tip = world().get<TooltipItem>(e);
-        return tip ? tip->item : "";
-    }
+    std::string tooltip_item(Entity e) { return testing::tooltip_item(world(), e); }
     // Taps the two keys together, one frame down, until the character stands where `there` says: each
     // tap walks it a step, as far as the server moves it before it hears the keys go up.
     bool walk_with_keys(SDL_Keycode first, SDL_Keycode second, const std::function<bool(glm::vec2)>& there) {

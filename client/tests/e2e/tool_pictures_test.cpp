@@ -1,12 +1,11 @@
 // The game-info screen and the developer tools' windows in the real client app, in a hidden window,
 // driven by synthetic mouse events; each is photographed for the gallery.
-#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "dev/dev_switches.h"
-#include "e2e/window_driver.h"
+#include "e2e/in_world.h"
 #include "state/client_state.h"
 #include "test_server.h"
 #include "ui/hud/window_frame.h"
@@ -30,26 +29,6 @@ engine::Image shoot(WindowedClient& client, std::string_view area, const std::st
     return testing::read_picture(path);
 }
 
-// How many colours a laid-out box shows, sampled every other pixel.
-size_t colours_in(WindowedClient& client, const engine::Image& image, Entity e) {
-    const auto* box = client.world().get<engine::ui::ComputedNode>(e);
-    if (!box || image.width != 1920) return 0;
-    const testing::ScreenPicture picture{image.data, {image.width, image.height}};
-    std::set<uint32_t> colours;
-    for (float y = box->position.y + 1; y < box->position.y + box->size.y - 1; y += 2)
-        for (float x = box->position.x + 1; x < box->position.x + box->size.x - 1; x += 2) {
-            const testing::Rgb c = picture.at({static_cast<int>(x), static_cast<int>(y)});
-            colours.insert(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
-        }
-    return colours.size();
-}
-
-std::optional<Entity> window_of(engine::World& w, WindowKind kind) {
-    for (auto [e, frame] : w.query<Entity, const GameWindow&>())
-        if (frame.kind == kind) return e;
-    return std::nullopt;
-}
-
 TEST(ToolPictures, the_info_screen_on_every_tab) {
     WindowedClient client;
     client.click("Info");
@@ -60,7 +39,10 @@ TEST(ToolPictures, the_info_screen_on_every_tab) {
         client.frames(20);  // the figure loads and spawns
         const engine::Image picture = shoot(client, "info", std::string(tab) + ".png");
         ASSERT_EQ(picture.width, 1920u) << tab;
-        EXPECT_GE(colours_in(client, picture, testing::single_with<InfoContent>(client.world())), 8u) << tab;
+        EXPECT_GE(
+            testing::colours_in(client.world(), picture, testing::single_with<InfoContent>(client.world())),
+            8u)
+            << tab;
     }
 }
 
@@ -78,13 +60,13 @@ TEST(ToolPictures, the_tune_and_admin_windows_in_the_world) {
     client.click("Tune");
     ASSERT_TRUE(client.wait_for_text("Main Hand"));
     const engine::Image tune = shoot(client, "windows", "tune.png");
-    EXPECT_GE(colours_in(client, tune, *window_of(w, WindowKind::Tune)), 8u);
+    EXPECT_GE(testing::colours_in(client.world(), tune, *testing::window_of(w, WindowKind::Tune)), 8u);
     client.click("Tune");
 
     client.click("Admin");
     ASSERT_TRUE(client.wait_for_text("Weapon"));
     const engine::Image admin = shoot(client, "windows", "admin.png");
-    EXPECT_GE(colours_in(client, admin, *window_of(w, WindowKind::Admin)), 8u);
+    EXPECT_GE(testing::colours_in(client.world(), admin, *testing::window_of(w, WindowKind::Admin)), 8u);
 
     client.click("Cheat");
     const int64_t coins = w.resource<PlayerData>().coins;
