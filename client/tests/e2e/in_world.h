@@ -13,6 +13,7 @@
 #include "engine/assets/asset_server.h"
 #include "ui/hud/hud_state.h"
 #include "ui/hud/item_slots.h"
+#include "ui/hud/vendor_window.h"
 #include "ui/hud/window_frame.h"
 #include "world/entity_id.h"
 
@@ -61,6 +62,13 @@ engine::Entity tile(engine::World& w, size_t index) {
         if (role.index == index) return e;
     ADD_FAILURE() << "no tile " << index;
     return {};
+}
+
+// The open shop's offer of `item`.
+inline std::optional<engine::Entity> vendor_offer(engine::World& w, const std::string& item) {
+    for (auto [e, offer] : w.query<engine::Entity, const VendorItemButton&>())
+        if (offer.item == item) return e;
+    return std::nullopt;
 }
 
 inline std::string tooltip_item(engine::World& w, engine::Entity e) {

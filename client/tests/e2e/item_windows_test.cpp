@@ -169,16 +169,10 @@ TEST(ItemWindows, drag_equip_and_buy_against_the_server) {
     game.flags().vendor = "smith";
     w.resource_mut<VendorUi>().tab = VendorTab::Buy;
     w.resource_mut<NetClient>().send(ClientMessage::OpenVendor{"smith"});
-    ASSERT_TRUE(game.client.run_until([&] {
-        for (auto [e, offer] : w.query<Entity, const VendorItemButton&>())
-            if (offer.item == "Bread") return game.images_loaded();
-        return false;
-    }));
+    ASSERT_TRUE(
+        game.client.run_until([&] { return testing::vendor_offer(w, "Bread") && game.images_loaded(); }));
     const int64_t purse = w.resource<PlayerData>().coins;
-    Entity bread{};
-    for (auto [e, offer] : w.query<Entity, const VendorItemButton&>())
-        if (offer.item == "Bread") bread = e;
-    game.client.click(bread);
+    game.client.click(*testing::vendor_offer(w, "Bread"));
     ASSERT_TRUE(game.client.run_until([&] { return w.resource<PlayerData>().coins == purse - 5; }));
     EXPECT_TRUE(game.received(ClientMessage::BuyItem{"smith", "Bread", 1}));
     ASSERT_TRUE(game.client.run_until([&] {

@@ -298,16 +298,9 @@ TEST(PlayThrough, a_newcomer_plays_from_the_first_screen_to_quit) {
     // --- a click on the smith opens his shop; a click on the bread buys one ---
     ASSERT_TRUE(play.click_actor(SMITH));
     ASSERT_TRUE(play.wait_for_window(WindowKind::Vendor));
-    ASSERT_TRUE(client.run_until([&] {
-        for (auto [e, offer] : w.query<Entity, const VendorItemButton&>())
-            if (offer.item == "Bread") return play.images_loaded();
-        return false;
-    }));
+    ASSERT_TRUE(client.run_until([&] { return testing::vendor_offer(w, "Bread") && play.images_loaded(); }));
     const int64_t before_buying = w.resource<PlayerData>().coins;
-    Entity bread{};
-    for (auto [e, offer] : w.query<Entity, const VendorItemButton&>())
-        if (offer.item == "Bread") bread = e;
-    client.click(bread);
+    client.click(*testing::vendor_offer(w, "Bread"));
     ASSERT_TRUE(client.run_until([&] { return w.resource<PlayerData>().coins == before_buying - 5; }));
     EXPECT_TRUE(play.received(ClientMessage::BuyItem{"smith", "Bread", 1}));
     play.expect_drawn(play.shoot("bought_bread"), *play.window(WindowKind::Vendor), "the smith's shop");
