@@ -93,13 +93,25 @@ struct TransformWalk {
     }
 };
 
-// The marks of `changed` set to 1, grown to every entity slot.
-void mark(std::vector<std::uint8_t>& marks, const World& world, const std::vector<Entity>& changed) {
-    marks.resize(std::max(marks.size(), world.entities().slot_count()), 0);
-    for (Entity e : changed) marks[e.index] = 1;
+// Entities whose components of these kinds were written or added inside the window, into `out`.
+template <class... Components>
+void collect_changed(const World& world, SystemTicks window, std::vector<Entity>& out) {
+    out.clear();
+    (append_changed<Components>(world, window, out), ...);
 }
 
-void unmark(std::vector<std::uint8_t>& marks, const std::vector<Entity>& changed) {
+// Calls `visit(e)` once for each entity of `changed`, in order. Meanwhile every listed entity is marked in
+// `marks` (1 before its visit, 2 after), so that `visit` can tell whether an ancestor changed too.
+template <class Visit>
+void visit_changed_once(std::vector<std::uint8_t>& marks, const World& world,
+                        const std::vector<Entity>& changed, Visit&& visit) {
+    marks.resize(std::max(marks.size(), world.entities().slot_count()), 0);
+    for (Entity e : changed) marks[e.index] = 1;
+    for (Entity e : changed) {
+        if (marks[e.index] != 1) continue;  // listed twice
+        marks[e.index] = 2;
+        visit(e);
+    }
     for (Entity e : changed) marks[e.index] = 0;
 }
 
@@ -121,29 +133,21 @@ void propagate_transforms(World& world) {
             walk.subtree(e, local.compute_matrix());
         return;
     }
-    std::vector<Entity>& changed = state->changed;
-    changed.clear();
-    append_changed<Transform>(world, *window, changed);
-    append_changed<GlobalTransform>(world, *window, changed);
-    append_changed<Parent>(world, *window, changed);
-    std::vector<std::uint8_t>& marks = state->marks;
-    mark(marks, world, changed);
-    for (Entity e : changed) {
-        if (marks[e.index] != 1) continue;  // listed twice
-        marks[e.index] = 2;
+    collect_changed<Transform, GlobalTransform, Parent>(world, *window, state->changed);
+    const std::vector<std::uint8_t>& marks = state->marks;
+    visit_changed_once(state->marks, world, state->changed, [&](Entity e) {
         const std::uint32_t t = walk.transforms.index_of(e);
-        if (t == NO_INDEX) continue;
+        if (t == NO_INDEX) return;
         // Below a changed ancestor the walk from there covers it; below one without Transform no walk
         // reaches it.
         const Parent* parent = world.get<Parent>(e);
         bool covered = false;
         for (const Parent* up = parent; up != nullptr && !covered; up = world.get<Parent>(up->entity))
             covered = marks[up->entity.index] != 0 || !walk.transforms.contains(up->entity);
-        if (covered) continue;
+        if (covered) return;
         const glm::mat4 local = walk.transforms.at(t).compute_matrix();
         walk.subtree(e, parent ? world.get<GlobalTransform>(parent->entity)->matrix * local : local);
-    }
-    unmark(marks, changed);
+    });
 }
 
 void propagate_visibility(World& world) {
@@ -189,16 +193,9 @@ void propagate_visibility(World& world) {
         }
         return;
     }
-    std::vector<Entity>& changed = state->changed;
-    changed.clear();
-    append_changed<Visibility>(world, *window, changed);
-    append_changed<InheritedVisibility>(world, *window, changed);
-    append_changed<Parent>(world, *window, changed);
-    std::vector<std::uint8_t>& marks = state->marks;
-    mark(marks, world, changed);
-    for (Entity e : changed) {
-        if (marks[e.index] != 1) continue;  // listed twice
-        marks[e.index] = 2;
+    collect_changed<Visibility, InheritedVisibility, Parent>(world, *window, state->changed);
+    const std::vector<std::uint8_t>& marks = state->marks;
+    visit_changed_once(state->marks, world, state->changed, [&](Entity e) {
         // Below a changed ancestor the walk from there covers it. Otherwise the nearest ancestor holding an
         // InheritedVisibility holds what reaches it; a root passes on "visible".
         bool covered = false;
@@ -210,8 +207,7 @@ void propagate_visibility(World& world) {
                 from_above = inherited.at(d).visible;
         }
         if (!covered) subtree(e, resolve(e, from_above.value_or(true)));
-    }
-    unmark(marks, changed);
+    });
 }
 
 void transform_plugin(App& app) {
