@@ -27,6 +27,28 @@ struct Grip {
     bool operator==(const Grip&) const = default;
 };
 
+// The field an editing axis names: 0-2 t.x, t.y, t.z; 3-5 r.x, r.y, r.z; 6 s; r.y for anything beyond. For a
+// grip, or anything with the same t, r and s, of either constness.
+template <class WithGripFields>
+auto& grip_axis_field(WithGripFields& g, uint8_t axis) {
+    switch (axis) {
+        case 0:
+            return g.t.x;
+        case 1:
+            return g.t.y;
+        case 2:
+            return g.t.z;
+        case 3:
+            return g.r.x;
+        case 5:
+            return g.r.z;
+        case 6:
+            return g.s;
+        default:
+            return g.r.y;
+    }
+}
+
 // The item model's local transform under its bone.
 engine::Transform grip_transform(const Grip& grip);
 

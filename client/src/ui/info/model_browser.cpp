@@ -7,6 +7,7 @@
 
 #include "crashlog/log_file.h"
 #include "utf8/utf8.h"
+#include "world/grips.h"
 
 namespace client {
 
@@ -28,35 +29,14 @@ std::string entry_path(const fs::path& relative) {
     return text;
 }
 
-// The field an axis names, for a browser of either constness.
-template <class Browser>
-auto& value_of(Browser& browser, uint8_t axis) {
-    switch (axis) {
-        case 0:
-            return browser.t.x;
-        case 1:
-            return browser.t.y;
-        case 2:
-            return browser.t.z;
-        case 3:
-            return browser.r.x;
-        case 5:
-            return browser.r.z;
-        case 6:
-            return browser.s;
-        default:
-            return browser.r.y;
-    }
-}
-
 }  // namespace
 
 float& model_value(ModelBrowser& browser, uint8_t axis) {
-    return value_of(browser, axis);
+    return grip_axis_field(browser, axis);
 }
 
 float model_value(const ModelBrowser& browser, uint8_t axis) {
-    return value_of(browser, axis);
+    return grip_axis_field(browser, axis);
 }
 
 void reset_model_view(ModelBrowser& browser) {

@@ -12,40 +12,16 @@ namespace client {
 
 using namespace engine::ui;
 
-namespace {
-
-template <class G>
-auto& component_of(G& grip, uint8_t axis) {
-    switch (axis) {
-        case 0:
-            return grip.t.x;
-        case 1:
-            return grip.t.y;
-        case 2:
-            return grip.t.z;
-        case 3:
-            return grip.r.x;
-        case 5:
-            return grip.r.z;
-        case GRIP_SCALE_AXIS:
-            return grip.s;
-        default:
-            return grip.r.y;
-    }
-}
-
-}  // namespace
-
 float grip_step(uint8_t axis) {
     return axis < 3 ? 0.01f : 0.05f;
 }
 
 float grip_component(const Grip& grip, uint8_t axis) {
-    return component_of(grip, axis);
+    return grip_axis_field(grip, axis);
 }
 
 void nudge_grip(Grip& grip, uint8_t axis, float delta) {
-    float& value = component_of(grip, axis);
+    float& value = grip_axis_field(grip, axis);
     const float moved = value + delta;
     // max() with the floor first also turns a non-number into the floor.
     value = axis == GRIP_SCALE_AXIS ? std::fmax(GRIP_MIN_SCALE, moved) : moved;
@@ -70,7 +46,8 @@ void spawn_grip_rows(engine::EntityCommands& content, const Grip& grip, const Nu
         engine::EntityCommands value =
             row.spawn_child(Node{.justify_content = JustifyContent::Center, .width = px(56)});
         engine::EntityCommands text = value.spawn_child(
-            Node{}, Text{.text = signed_value(grip_component(grip, axis)), .font_size = 13, .color = theme::text()});
+            Node{},
+            Text{.text = signed_value(grip_component(grip, axis)), .font_size = 13, .color = theme::text()});
         label(text, axis);
         engine::EntityCommands plus = spawn_nudge_button(row, "+");
         plus.insert(BlocksClicks{});
@@ -78,16 +55,17 @@ void spawn_grip_rows(engine::EntityCommands& content, const Grip& grip, const Nu
     }
 }
 
-engine::EntityCommands spawn_window_button(engine::EntityCommands& parent, std::string_view caption, bool accent,
-                                           bool small) {
+engine::EntityCommands spawn_window_button(engine::EntityCommands& parent, std::string_view caption,
+                                           bool accent, bool small) {
     const Val across = px(small ? 10.0f : 12.0f);
     const Val down = px(small ? 4.0f : 5.0f);
     engine::EntityCommands button = parent.spawn_child(
         Node{.align_items = AlignItems::Center, .padding = {across, across, down, down}, .column_gap = px(6)},
         Interaction::None, BlocksClicks{}, BorderRadius{CornerRadii::all(4)},
         BackgroundColor{accent ? theme::ACCENT : theme::BUTTON});
-    button.spawn_child(Node{}, Text{.text = std::string(caption), .font_size = small ? 12.0f : 13.0f,
-                                    .color = theme::text()});
+    button.spawn_child(
+        Node{},
+        Text{.text = std::string(caption), .font_size = small ? 12.0f : 13.0f, .color = theme::text()});
     return button;
 }
 
@@ -95,11 +73,11 @@ ResetCopy spawn_reset_copy_row(engine::EntityCommands& content) {
     engine::EntityCommands row =
         content.spawn_child(Node{.align_self = AlignSelf::Start, .column_gap = px(6)});
     engine::EntityCommands reset = spawn_window_button(row, "Reset", false, false);
-    engine::EntityCommands copy =
-        row.spawn_child(Node{.align_items = AlignItems::Center, .padding = {px(12), px(12), px(5), px(5)},
-                             .column_gap = px(6)},
-                        Interaction::None, BlocksClicks{}, BorderRadius{CornerRadii::all(4)},
-                        BackgroundColor{theme::BUTTON});
+    engine::EntityCommands copy = row.spawn_child(
+        Node{.align_items = AlignItems::Center,
+             .padding = {px(12), px(12), px(5), px(5)},
+             .column_gap = px(6)},
+        Interaction::None, BlocksClicks{}, BorderRadius{CornerRadii::all(4)}, BackgroundColor{theme::BUTTON});
     spawn_copy_icon(copy);
     copy.spawn_child(Node{}, Text{.text = "Copy", .font_size = 13, .color = theme::text()});
     return {reset, copy};
