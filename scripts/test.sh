@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test: the CTest suites (window tests under
 # Xvfb with Mesa's software renderer), then the same suites built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the protocol and glTF fuzzers for a bounded time each.
+# UndefinedBehaviorSanitizer with a one-minute soak, then the protocol and glTF fuzzers for a bounded time
+# each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-test}
@@ -12,14 +13,16 @@ BUILD_DIR=$build_dir bash scripts/build.sh -DVO_WERROR=ON
 BUILD_DIR=$sanitizer_dir bash scripts/build.sh -DVO_WERROR=ON -DVO_SANITIZE=ON -DVO_BUILD_BENCH=OFF
 
 export LIBGL_ALWAYS_SOFTWARE=1
-# The soak (label "soak") runs from scripts/soak.sh instead: in a sanitized build the first frame in the
-# world, where the software renderer compiles its shaders, can still pass its one-second frame limit.
+# The one-minute soak (label "soak") looks for sanitizer findings, so it runs in the sanitizer build only;
+# it times its frames and so runs alone.
 run_tests() {
+  local build=$1
+  shift
   xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" --timeout 600 -LE soak
+    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
 }
 
-run_tests "$build_dir"
+run_tests "$build_dir" -LE soak
 
 (
   source scripts/sanitizer_env.sh

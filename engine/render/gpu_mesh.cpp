@@ -73,6 +73,19 @@ GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh) {
     return meshes.insert(gpu);
 }
 
+std::size_t upload_size(const Mesh& mesh) {
+    const std::size_t skin = mesh.joints.empty() || mesh.weights.empty()
+                                 ? 0
+                                 : mesh.joints.size() * (sizeof(mesh.joints[0]) + sizeof(mesh.weights[0]));
+    std::size_t index_bytes = 0;
+    if (const auto* i16 = std::get_if<std::vector<std::uint16_t>>(&mesh.indices)) {
+        index_bytes = i16->size() * sizeof(std::uint16_t);
+    } else if (const auto* i32 = std::get_if<std::vector<std::uint32_t>>(&mesh.indices)) {
+        index_bytes = i32->size() * sizeof(std::uint32_t);
+    }
+    return mesh.positions.size() * sizeof(Vertex) + skin + index_bytes;
+}
+
 void destroy_mesh(GpuMeshes& meshes, GpuMeshHandle handle) {
     if (const std::optional<GpuMesh> gpu = meshes.remove(handle)) delete_gl_objects(*gpu);
 }

@@ -36,6 +36,9 @@ using GpuTextures = GpuPool<GpuTextureTag, GpuTexture>;
 // These need a current GL context. Upload fails (invalid handle) for a mesh with a problem
 // (mesh_problem) or an empty image.
 GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh);
+// The bytes an upload sends to the GPU.
+std::size_t upload_size(const Mesh& mesh);
+std::size_t upload_size(const Image& image);
 void destroy_mesh(GpuMeshes& meshes, GpuMeshHandle handle);
 // Draws the whole mesh with the bound program.
 void draw_gpu_mesh(const GpuMesh& mesh);

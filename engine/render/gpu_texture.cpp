@@ -74,6 +74,10 @@ GpuTextureHandle upload_image(GpuTextures& textures, const Image& image) {
     return textures.insert(gpu);
 }
 
+std::size_t upload_size(const Image& image) {
+    return image.data.size();
+}
+
 void destroy_texture(GpuTextures& textures, GpuTextureHandle handle) {
     if (const std::optional<GpuTexture> gpu = textures.remove(handle)) delete_gl_objects(*gpu);
 }

@@ -24,17 +24,23 @@ namespace {
 constexpr std::string_view kLogTarget = "engine::render";
 
 // The GPU copy of an asset, made or refreshed when the asset is new or changed; invalid while the
-// asset is not in its store or cannot be uploaded.
+// asset is not in its store or cannot be uploaded. A budgeted copy waits while the frame's uploads are
+// spent: the old copy (or none) stays until a later frame.
 template <class T, class G, class Upload>
-G gpu_copy(std::unordered_map<AssetId, GpuCopy<G>>& copies, const Assets<T>& store, AssetId id,
-           Upload&& upload) {
+G gpu_copy(RenderContext& c, std::unordered_map<AssetId, GpuCopy<G>>& copies, const Assets<T>& store,
+           AssetId id, bool budgeted, Upload&& upload) {
     const T* asset = store.get(id);
     if (!asset) return {};
     const std::uint64_t version = store.version(id);
     GpuCopy<G>& copy = copies[id];
     if (!copy.handle.is_valid() || copy.version != version) {
+        if (budgeted && c.uploaded_bytes >= c.upload_bytes_per_frame) {
+            ++c.uploads_waiting;
+            return copy.handle;
+        }
         copy.handle = upload(*asset, copy.handle);
         copy.version = version;
+        if (copy.handle.is_valid()) c.uploaded_bytes += upload_size(*asset);
     }
     return copy.handle;
 }
@@ -42,7 +48,7 @@ G gpu_copy(std::unordered_map<AssetId, GpuCopy<G>>& copies, const Assets<T>& sto
 }  // namespace
 
 GpuMeshHandle mesh_copy(RenderContext& c, const Assets<Mesh>& meshes, AssetId id) {
-    return gpu_copy(c.meshes, meshes, id, [&](const Mesh& mesh, GpuMeshHandle old) {
+    return gpu_copy(c, c.meshes, meshes, id, true, [&](const Mesh& mesh, GpuMeshHandle old) {
         destroy_mesh(c.renderer.meshes, old);
         const GpuMeshHandle h = upload_mesh(c.renderer.meshes, mesh);
         if (!h.is_valid()) log::warn(kLogTarget, "mesh {} not drawn: {}", id.value, mesh_problem(mesh));
@@ -50,8 +56,9 @@ GpuMeshHandle mesh_copy(RenderContext& c, const Assets<Mesh>& meshes, AssetId id
     });
 }
 
+// Images count against the budget but never wait: a material drawn without its texture would flash.
 GpuTextureHandle image_copy(RenderContext& c, const Assets<Image>& images, AssetId id) {
-    return gpu_copy(c.images, images, id, [&](const Image& image, GpuTextureHandle old) {
+    return gpu_copy(c, c.images, images, id, false, [&](const Image& image, GpuTextureHandle old) {
         destroy_texture(c.renderer.textures, old);
         return upload_image(c.renderer.textures, image);
     });
@@ -216,6 +223,8 @@ void extract_frame(World& world, RenderContext& context) {
     const auto& images = world.resource<Assets<Image>>();
     const auto& shaders = world.resource<Assets<Shader>>();
     free_released(context, meshes, images, shaders);
+    context.uploaded_bytes = 0;
+    context.uploads_waiting = 0;
 
     RenderFrame& frame = context.frame;
     frame.items.clear();

@@ -8,6 +8,7 @@
 // render_system runs in Last: it uploads new or changed meshes and images, frees GPU copies of released
 // assets, and draws the frame; the window's loop presents it afterwards (UI passes order themselves after
 // render_system).
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -47,9 +48,18 @@ struct GpuCopy {
     std::uint64_t version = 0;
 };
 
+// First copies and refreshes of meshes are spread over frames: once a frame has sent this many bytes, the
+// rest wait for the next frames (a mesh never copied is not drawn yet, a changed one keeps its old copy).
+// Every frame sends at least one mesh, however large. Images count against the budget but never wait.
+inline constexpr std::size_t kDefaultUploadBytesPerFrame = std::size_t{16} << 20;
+
 // The renderer and what it holds for the world's assets.
 struct RenderContext {
     Renderer renderer;
+    std::size_t upload_bytes_per_frame = kDefaultUploadBytesPerFrame;  // SIZE_MAX: no limit
+    // This frame so far: the bytes sent, and the meshes left for a later frame.
+    std::size_t uploaded_bytes = 0;
+    std::size_t uploads_waiting = 0;
     std::unordered_map<AssetId, GpuCopy<GpuMeshHandle>> meshes;
     std::unordered_map<AssetId, GpuCopy<GpuTextureHandle>> images;
     std::unordered_map<AssetId, GpuCopy<GpuProgramHandle>> programs;  // by fragment shader; invalid: failed
@@ -66,8 +76,8 @@ void render_plugin(App& app);
 // Add after render_plugin.
 void render_diagnostics_plugin(App& app);
 
-// The GPU copy of a mesh or image asset, uploaded when new or changed; invalid while the asset is not in
-// its store or cannot be uploaded.
+// The GPU copy of a mesh or image asset, uploaded when new or changed (a mesh within the frame's upload
+// budget); invalid while the asset is not in its store, cannot be uploaded or waits for its first upload.
 GpuMeshHandle mesh_copy(RenderContext& context, const Assets<Mesh>& meshes, AssetId id);
 GpuTextureHandle image_copy(RenderContext& context, const Assets<Image>& images, AssetId id);
 
@@ -83,7 +93,7 @@ struct ImageTexture {
 };
 std::optional<ImageTexture> image_texture(RenderContext& context, const Assets<Image>& images, AssetId id);
 
-// Fills `context.frame` from the world, uploading what is missing.
+// Fills `context.frame` from the world, uploading what is missing within the frame's upload budget.
 void extract_frame(World& world, RenderContext& context);
 void render_system(World& world);
 

@@ -83,6 +83,13 @@ struct WorldApp {
         for (int i = 0; i < n; ++i) app.update();
     }
 
+    // Runs frames until no mesh waits for its upload (the renderer spreads them over frames).
+    void frames_until_uploaded() {
+        do {
+            app.update();
+        } while (world().resource<engine::RenderContext>().uploads_waiting > 0);
+    }
+
     // Runs frames until every requested asset has arrived or failed.
     void load_everything() {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -84,6 +84,7 @@ struct Soak {
     AppState longest_in = AppState::Intro;
     std::vector<std::string> slow_frames;
     std::map<AppState, int> frames_in;
+    std::map<AppState, Clock::duration> time_in;
     std::vector<std::string> protocol_errors_shown;
     std::string last_status;
     int entries = 0;
@@ -106,6 +107,7 @@ struct Soak {
     void after_frame(Clock::duration took) {
         const AppState state = client.state();
         ++frames_in[state];
+        time_in[state] += took;
         if (took > longest_frame) longest_frame = took, longest_in = state;
         if (took > std::chrono::seconds(1))
             slow_frames.push_back(fmt::format("{:.2f} s in {} at {:.0f} s",
@@ -264,8 +266,10 @@ TEST(Soak, hostile_server_and_random_input_through_every_state) {
     soak.client.frames(10);
 
     std::string visited;
-    for (const auto& [state, frames] : soak.frames_in) visited += fmt::format(" {} {}", to_text(state), frames);
-    std::printf("soak: %d entries into the world; frames per state:%s\n", soak.entries, visited.c_str());
+    for (const auto& [state, frames] : soak.frames_in)
+        visited += fmt::format(" {} {} ({:.0f} s)", to_text(state), frames,
+                               std::chrono::duration<double>(soak.time_in[state]).count());
+    std::printf("soak: %d entries into the world; frames (time) per state:%s\n", soak.entries, visited.c_str());
     std::printf("soak: longest frame %.3f s (in %s); %zu malformed frames shown\n",
                 std::chrono::duration<double>(soak.longest_frame).count(), std::string(to_text(soak.longest_in)).c_str(),
                 soak.protocol_errors_shown.size());

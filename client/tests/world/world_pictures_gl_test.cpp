@@ -35,6 +35,7 @@ struct DrawnTown {
         w.load_everything();
         w.go(AppState::Game);
         w.frames(4);
+        w.frames_until_uploaded();
         // Taken off the follow camera's duty, the camera keeps the view set here.
         const engine::Entity camera_entity = world.query<engine::Entity, engine::With<GameCamera>>().single();
         world.remove<GameCamera>(camera_entity);

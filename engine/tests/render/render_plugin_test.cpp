@@ -126,6 +126,55 @@ TEST(RenderPlugin, extended_material_replaces_only_the_fragment_stage) {
     EXPECT_EQ(pixel(44, 32)[1], 0);
 }
 
+TEST(RenderPlugin, uploads_beyond_the_frame_budget_wait_and_a_changed_mesh_keeps_its_old_copy_meanwhile) {
+    testing::HiddenRenderApp hidden;
+    App& app = hidden.app;
+    World& world = app.world();
+    // One byte: each frame sends exactly one mesh, whatever its size.
+    world.resource_mut<RenderContext>().upload_bytes_per_frame = 1;
+    StandardMaterial white;
+    white.unlit = true;
+    const Handle<StandardMaterial> material = world.resource_mut<Assets<StandardMaterial>>().add(white);
+    world.spawn(Camera{}, Transform::from_xyz(0, 0, 8));
+    std::vector<Handle<Mesh>> meshes;
+    for (int i = 0; i < 3; ++i) {
+        meshes.push_back(world.resource_mut<Assets<Mesh>>().add(make_cuboid({1, 1, 1})));
+        world.spawn(Mesh3d{meshes.back()}, MeshMaterial3d{material}, Transform::from_xyz(float(i) - 1, 0, 0));
+    }
+    const auto& context = world.resource<RenderContext>();
+    for (std::size_t frame = 1; frame <= 3; ++frame) {
+        app.update();
+        EXPECT_EQ(context.frame.items.size(), frame) << "only meshes with a GPU copy are drawn";
+        EXPECT_EQ(context.uploads_waiting, 3 - frame);
+    }
+
+    const auto copy_of = [&](const Handle<Mesh>& mesh) { return context.meshes.at(mesh.id()); };
+    const auto nudge = [&](const Handle<Mesh>& mesh) {
+        Mesh* changed = world.resource_mut<Assets<Mesh>>().get_mut(mesh);
+        ASSERT_NE(changed, nullptr);
+        changed->positions.front().x += 0.1f;
+    };
+    const GpuCopy<GpuMeshHandle> second_before = copy_of(meshes[1]);
+    nudge(meshes[0]);
+    nudge(meshes[1]);
+    app.update();
+    EXPECT_EQ(context.frame.items.size(), 3u);
+    EXPECT_EQ(context.uploads_waiting, 1u);
+    EXPECT_EQ(copy_of(meshes[1]).handle, second_before.handle) << "drawn from its old copy while it waits";
+    EXPECT_EQ(copy_of(meshes[1]).version, second_before.version);
+    app.update();
+    EXPECT_EQ(context.uploads_waiting, 0u);
+    EXPECT_EQ(copy_of(meshes[1]).version, world.resource<Assets<Mesh>>().version(meshes[1].id()));
+
+    // Without a limit everything goes at once.
+    world.resource_mut<RenderContext>().upload_bytes_per_frame = SIZE_MAX;
+    for (auto& mesh : meshes) nudge(mesh);
+    app.update();
+    EXPECT_EQ(context.uploads_waiting, 0u);
+    for (auto& mesh : meshes)
+        EXPECT_EQ(copy_of(mesh).version, world.resource<Assets<Mesh>>().version(mesh.id()));
+}
+
 TEST(RenderPlugin, pass_timings_reach_the_diagnostics_store) {
     testing::HiddenRenderApp hidden;
     App& app = hidden.app;
