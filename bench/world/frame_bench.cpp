@@ -29,6 +29,7 @@
 #include "engine/assets/asset_plugin.h"
 #include "engine/render/light.h"
 #include "engine/render/render_plugin.h"
+#include "engine/render/subtree_culling.h"
 #include "engine/scene/scene_spawner.h"
 #include "engine/time/time.h"
 #include "engine/ui/font.h"
@@ -45,13 +46,14 @@ namespace world_bench {
 
 using namespace client;
 
-// Gathers and plans the frame like render_system, without handing it to GL.
+// Gathers and plans the frame like render_system, without handing it to GL, and culls what it did not see.
 void extract_and_plan(engine::World& world) {
     auto& context = world.resource_mut<engine::RenderContext>();
     engine::extract_frame(world, context);
     const engine::FramePlan plan = engine::plan_frame(
         context.renderer, context.frame, engine::physical_size(world.resource<engine::Window>()));
     benchmark::DoNotOptimize(plan.views.data());
+    engine::cull_subtrees(world, plan);
 }
 
 // The UI plug-in's CPU work (layout, draw lists) without its GL pass.
@@ -133,7 +135,9 @@ struct GameApp {
             app.update();
         } while (app.world().resource<engine::AssetServer>().busy() &&
                  std::chrono::steady_clock::now() < give_up);
-        for (int i = 0; i < 10; ++i) app.update();  // props baked, materials toon, GPU copies made
+        for (int i = 0; i < 10; ++i) app.update();  // props baked, materials toon
+        // GPU copies made (the renderer spreads them over frames)
+        while (app.world().resource<engine::RenderContext>().uploads_waiting > 0) app.update();
     }
 
     // Everyone a step further, arriving as the dispatcher hands a snapshot over.

@@ -96,9 +96,19 @@ void advance_animations(Res<Time> time, Res<Assets<AnimationGraph>> graphs, Res<
 void animate_targets(Res<Assets<AnimationGraph>> graphs, Res<Assets<AnimationClip>> clips,
                      Query<Entity, AnimationPlayer&, const AnimationGraphHandle&> players,
                      Query<const Children&> children, Query<const Name&> names,
-                     Query<Has<AnimationPlayer>> nested, Query<Transform&> transforms) {
+                     Query<Has<AnimationPlayer>> nested, Query<Transform&> transforms,
+                     Query<const Parent&> parents, Query<const SubtreeCulling&> culling) {
+    // A model nobody sees keeps its pose; its clock runs on, so it shows the right one when it comes back.
+    const auto in_culled_subtree = [&](Entity e) {
+        for (std::optional<Entity> at = e; at;) {
+            if (const SubtreeCulling* c = culling.get(*at); c && c->culled) return true;
+            const Parent* parent = parents.get(*at);
+            at = parent ? std::optional(parent->entity) : std::nullopt;
+        }
+        return false;
+    };
     for (auto [entity, player, graph_handle] : players) {
-        if (player.active.empty()) continue;
+        if (player.active.empty() || in_culled_subtree(entity)) continue;
         const AnimationGraph* graph = graphs->get(graph_handle.handle);
         if (graph == nullptr) continue;
         for (const auto& [node, animation] : player.active) {

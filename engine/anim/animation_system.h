@@ -15,6 +15,9 @@
 // The walk happens once per player and clip, the first time the clip poses, which is after the model has
 // spawned: the targets are kept in the player (AnimationPlayer::bound) and every later frame goes
 // straight to them. Nodes added to the model afterwards are not looked for.
+//
+// A player inside a culled SubtreeCulling poses nothing: its model keeps the pose it had, while its clips
+// advance as usual.
 #include "engine/anim/animation_graph.h"
 #include "engine/anim/animation_player.h"
 #include "engine/asset_data/animation_clip.h"
@@ -35,7 +38,8 @@ void advance_animations(Res<Time> time, Res<Assets<AnimationGraph>> graphs, Res<
 void animate_targets(Res<Assets<AnimationGraph>> graphs, Res<Assets<AnimationClip>> clips,
                      Query<Entity, AnimationPlayer&, const AnimationGraphHandle&> players,
                      Query<const Children&> children, Query<const Name&> names,
-                     Query<Has<AnimationPlayer>> nested, Query<Transform&> transforms);
+                     Query<Has<AnimationPlayer>> nested, Query<Transform&> transforms,
+                     Query<const Parent&> parents, Query<const SubtreeCulling&> culling);
 
 // Drops the graphs no handle holds any more (those of despawned models), with their hold on the clips.
 void release_unused_graphs(ResMut<Assets<AnimationGraph>> graphs);

@@ -12,6 +12,7 @@
 #include "engine/render/custom_material_extract.h"
 #include "engine/render/render_layers.h"
 #include "engine/render/skinning.h"
+#include "engine/render/subtree_culling.h"
 #include "engine/time/diagnostics.h"
 #include "engine/transform/transform.h"
 #include "engine/transform/visibility.h"
@@ -269,7 +270,10 @@ void extract_frame(World& world, RenderContext& context) {
 void render_system(World& world) {
     auto& context = world.resource_mut<RenderContext>();
     extract_frame(world, context);
-    render_frame(context.renderer, context.frame, physical_size(world.resource<Window>()));
+    const FramePlan plan =
+        plan_frame(context.renderer, context.frame, physical_size(world.resource<Window>()));
+    submit_frame(context.renderer, context.frame, plan);
+    cull_subtrees(world, plan);
 }
 
 namespace {

@@ -6,8 +6,8 @@
 // components light them from their GlobalTransform (a directional light shines along its -Z), the
 // AmbientLight resource from all sides. Entities whose InheritedVisibility is false are skipped.
 // render_system runs in Last: it uploads new or changed meshes and images, frees GPU copies of released
-// assets, and draws the frame; the window's loop presents it afterwards (UI passes order themselves after
-// render_system).
+// assets, draws the frame and marks the SubtreeCulling trees it did not see (cull_subtrees); the window's
+// loop presents it afterwards (UI passes order themselves after render_system).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,7 +51,7 @@ struct GpuCopy {
 // First copies and refreshes of meshes are spread over frames: once a frame has sent this many bytes, the
 // rest wait for the next frames (a mesh never copied is not drawn yet, a changed one keeps its old copy).
 // Every frame sends at least one mesh, however large. Images count against the budget but never wait.
-inline constexpr std::size_t kDefaultUploadBytesPerFrame = std::size_t{16} << 20;
+inline constexpr std::size_t kDefaultUploadBytesPerFrame = std::size_t{32} << 20;
 
 // The renderer and what it holds for the world's assets.
 struct RenderContext {

@@ -63,12 +63,18 @@ std::optional<SystemTicks> window_since(World& world, std::optional<Tick>& at) {
     return ticks;
 }
 
+bool culled(const ComponentStorage<SubtreeCulling>& culling, Entity e) {
+    const std::uint32_t i = culling.index_of(e);
+    return i != NO_INDEX && culling.at(i).culled;
+}
+
 struct TransformWalk {
     World& world;
     std::vector<std::pair<Entity, glm::mat4>>& stack;
     const ComponentStorage<Transform>& transforms = world.storage<Transform>();
     ComponentStorage<GlobalTransform>& globals = world.storage<GlobalTransform>();
     const ComponentStorage<Children>& children = world.storage<Children>();
+    const ComponentStorage<SubtreeCulling>& culling = world.storage<SubtreeCulling>();
 
     // Depth-first with an explicit stack, so deep trees cannot overflow the call stack.
     void subtree(Entity top, const glm::mat4& top_global) {
@@ -83,7 +89,7 @@ struct TransformWalk {
                 globals.tick_at(g) = world.change_tick();
             }
             const std::uint32_t c = children.index_of(node);
-            if (c == NO_INDEX) continue;
+            if (c == NO_INDEX || culled(culling, node)) continue;
             const std::vector<Entity>& kids = children.at(c).list;
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
                 if (const std::uint32_t t = transforms.index_of(*it); t != NO_INDEX)
@@ -125,7 +131,7 @@ void propagate_transforms(World& world) {
     std::vector<std::pair<Entity, glm::mat4>> own_stack;
     TransformWalk walk{world, state ? state->transform_stack : own_stack};
     const std::optional<SystemTicks> window =
-        state ? window_since<Parent>(world, state->transforms_at) : std::nullopt;
+        state ? window_since<Parent, SubtreeCulling>(world, state->transforms_at) : std::nullopt;
     for (Entity e : missing) world.insert(e, GlobalTransform{});
 
     if (!window) {
@@ -133,17 +139,18 @@ void propagate_transforms(World& world) {
             walk.subtree(e, local.compute_matrix());
         return;
     }
-    collect_changed<Transform, GlobalTransform, Parent>(world, *window, state->changed);
+    collect_changed<Transform, GlobalTransform, Parent, SubtreeCulling>(world, *window, state->changed);
     const std::vector<std::uint8_t>& marks = state->marks;
     visit_changed_once(state->marks, world, state->changed, [&](Entity e) {
         const std::uint32_t t = walk.transforms.index_of(e);
         if (t == NO_INDEX) return;
         // Below a changed ancestor the walk from there covers it; below one without Transform no walk
-        // reaches it.
+        // reaches it; below a culled one it waits for the tree to catch up.
         const Parent* parent = world.get<Parent>(e);
         bool covered = false;
         for (const Parent* up = parent; up != nullptr && !covered; up = world.get<Parent>(up->entity))
-            covered = marks[up->entity.index] != 0 || !walk.transforms.contains(up->entity);
+            covered = marks[up->entity.index] != 0 || !walk.transforms.contains(up->entity) ||
+                      culled(walk.culling, up->entity);
         if (covered) return;
         const glm::mat4 local = walk.transforms.at(t).compute_matrix();
         walk.subtree(e, parent ? world.get<GlobalTransform>(parent->entity)->matrix * local : local);
@@ -157,23 +164,24 @@ void propagate_visibility(World& world) {
 
     PropagationState* state = world.get_resource_mut<PropagationState>();
     const std::optional<SystemTicks> window =
-        state ? window_since<Parent, Visibility>(world, state->visibility_at) : std::nullopt;
+        state ? window_since<Parent, Visibility, SubtreeCulling>(world, state->visibility_at) : std::nullopt;
     for (Entity e : missing) world.insert(e, InheritedVisibility{});
 
     const ComponentStorage<Visibility>& visibilities = world.storage<Visibility>();
     ComponentStorage<InheritedVisibility>& inherited = world.storage<InheritedVisibility>();
     const ComponentStorage<Children>& children = world.storage<Children>();
+    const ComponentStorage<SubtreeCulling>& culling = world.storage<SubtreeCulling>();
     auto resolve = [&](Entity e, bool parent_visible) {
         const std::uint32_t d = visibilities.index_of(e);
         if (d == NO_INDEX || visibilities.at(d) == Visibility::Inherited) return parent_visible;
         return visibilities.at(d) == Visibility::Visible;
     };
-    std::vector<std::pair<Entity, bool>> own_stack;
-    std::vector<std::pair<Entity, bool>>& stack = state ? state->visibility_stack : own_stack;
-    auto subtree = [&](Entity top, bool top_visible) {
-        stack.emplace_back(top, top_visible);
+    std::vector<PropagationState::VisibilityStep> own_stack;
+    std::vector<PropagationState::VisibilityStep>& stack = state ? state->visibility_stack : own_stack;
+    auto subtree = [&](Entity top, bool top_visible, bool top_culled_above) {
+        stack.push_back({top, top_visible, top_culled_above});
         while (!stack.empty()) {
-            const auto [node, visible] = stack.back();
+            const auto [node, visible, culled_above] = stack.back();
             stack.pop_back();
             if (const std::uint32_t d = inherited.index_of(node);
                 d != NO_INDEX && inherited.at(d).visible != visible) {
@@ -181,7 +189,9 @@ void propagate_visibility(World& world) {
                 inherited.tick_at(d) = world.change_tick();
             }
             if (const std::uint32_t c = children.index_of(node); c != NO_INDEX) {
-                for (Entity kid : children.at(c).list) stack.emplace_back(kid, resolve(kid, visible));
+                const bool hides = culled_above || culled(culling, node);
+                for (Entity kid : children.at(c).list)
+                    stack.push_back({kid, !hides && resolve(kid, visible), hides});
             }
         }
     };
@@ -189,24 +199,29 @@ void propagate_visibility(World& world) {
     if (!window) {
         for (auto [root, has_visibility, has_children] :
              world.query<Entity, Has<Visibility>, Has<Children>, Without<Parent>>()) {
-            if (has_visibility || has_children) subtree(root, resolve(root, true));
+            if (has_visibility || has_children) subtree(root, resolve(root, true), false);
         }
         return;
     }
-    collect_changed<Visibility, InheritedVisibility, Parent>(world, *window, state->changed);
+    collect_changed<Visibility, InheritedVisibility, Parent, SubtreeCulling>(world, *window, state->changed);
     const std::vector<std::uint8_t>& marks = state->marks;
     visit_changed_once(state->marks, world, state->changed, [&](Entity e) {
-        // Below a changed ancestor the walk from there covers it. Otherwise the nearest ancestor holding an
-        // InheritedVisibility holds what reaches it; a root passes on "visible".
+        // Below a changed ancestor the walk from there covers it. Otherwise the nearest ancestor with a
+        // Visibility holds what reaches it (a culled one hides it); a root passes on "visible".
         bool covered = false;
+        bool hidden_by_culling = false;
         std::optional<bool> from_above;
         for (const Parent* up = world.get<Parent>(e); up != nullptr && !covered;
              up = world.get<Parent>(up->entity)) {
             covered = marks[up->entity.index] != 0;
-            if (const std::uint32_t d = inherited.index_of(up->entity); d != NO_INDEX && !from_above)
+            hidden_by_culling = hidden_by_culling || culled(culling, up->entity);
+            // One that lost its Visibility keeps a stale InheritedVisibility: it only passes values through.
+            if (const std::uint32_t d = inherited.index_of(up->entity);
+                d != NO_INDEX && !from_above && visibilities.contains(up->entity))
                 from_above = inherited.at(d).visible;
         }
-        if (!covered) subtree(e, resolve(e, from_above.value_or(true)));
+        if (!covered)
+            subtree(e, !hidden_by_culling && resolve(e, from_above.value_or(true)), hidden_by_culling);
     });
 }
 

@@ -57,9 +57,21 @@ struct GlobalTransform {
     bool operator==(const GlobalTransform&) const = default;
 };
 
+// A tree that need not be kept up to date while nothing sees it: everything in it lies within `radius` of
+// its entity's origin. While `culled` (the renderer sets it, see cull_subtrees), the propagations stop at the
+// entity: its own GlobalTransform is kept up to date, the tree below keeps its old GlobalTransforms and is
+// not visible (InheritedVisibility false; so give what it draws a Visibility, as spawned scenes have), and
+// animation players in it are not applied. The frame the flag
+// clears, the whole tree catches up.
+struct SubtreeCulling {
+    float radius = 1.0f;
+    bool culled = false;
+};
+
 // What the propagations remember between runs, so that a frame walks only the subtrees below a change: a
 // Transform or Visibility changed or added, a GlobalTransform or InheritedVisibility written by someone else
-// or missing, an entity given a new parent. A Parent or Visibility taken away from any entity (remove_parent,
+// or missing, an entity given a new parent, a SubtreeCulling changed. A Parent, Visibility or SubtreeCulling
+// taken away from any entity (remove_parent,
 // a despawn) sends that propagation over the whole tree once. transform_plugin inserts it; without it every
 // call walks the whole tree.
 struct PropagationState {
@@ -69,7 +81,12 @@ struct PropagationState {
     std::vector<std::uint8_t> marks;  // by entity index
     std::vector<Entity> changed;
     std::vector<std::pair<Entity, glm::mat4>> transform_stack;
-    std::vector<std::pair<Entity, bool>> visibility_stack;
+    struct VisibilityStep {
+        Entity entity;
+        bool visible = true;
+        bool culled_above = false;  // hidden by a culled ancestor, whatever its own Visibility
+    };
+    std::vector<VisibilityStep> visibility_stack;
 };
 
 // Writes GlobalTransform for every entity with a Transform: roots take their own, children their parent's

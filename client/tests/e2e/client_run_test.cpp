@@ -156,7 +156,7 @@ TEST(ClientRun, auto_login_screenshot_and_timed_exit) {
     TestServer server;
     ClientCopy client;
     const RunResult run = client.run("QUORVIK_AUTOLOGIN=ann:s3cr3tpass QUORVIK_ADDR=" + server.address() +
-                                     " QUORVIK_SCREENSHOT=3 QUORVIK_QUIT_AFTER=6");
+                                     " QUORVIK_SCREENSHOT=4 QUORVIK_QUIT_AFTER=7");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ASSERT_TRUE(fs::exists(client.dir / "shot.png"));
     EXPECT_THAT(server.received(),

@@ -91,6 +91,25 @@ TEST(AnimationSystem, RepeatingClipMovesTargetsAndLoops) {
     EXPECT_EQ(testing::component<Transform>(f.app.world(), f.gear_hips).translation, glm::vec3(0, 0, 7));
 }
 
+TEST(AnimationSystem, AModelInACulledSubtreeKeepsItsPoseWhileItsClockRunsOn) {
+    Fixture f;
+    World& w = f.app.world();
+    const Entity actor = w.spawn(Transform{}, SubtreeCulling{2.0f, false});
+    w.add_child(actor, f.model);
+    play(f.player(), f.walk).repeat = true;
+    f.app.update();
+    f.app.update();
+    EXPECT_NEAR(f.hips_at().x, 1.0f, 1e-5f);
+
+    w.get_mut<SubtreeCulling>(actor)->culled = true;
+    f.app.update();
+    f.app.update();
+    EXPECT_NEAR(f.hips_at().x, 1.0f, 1e-5f) << "not posed while culled";
+    w.get_mut<SubtreeCulling>(actor)->culled = false;
+    f.app.update();
+    EXPECT_NEAR(f.hips_at().x, 0.0f, 1e-5f) << "the pose of the clip's time: 1 s, looped";
+}
+
 TEST(AnimationSystem, OnceClipFinishesAndHoldsItsLastPose) {
     Fixture f;
     play(f.player(), f.attack);

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "ecs/test_helpers.h"
 #include "engine/app/app.h"
 #include "engine/render/render_layers.h"
 #include "engine/time/diagnostics.h"
@@ -173,6 +174,50 @@ TEST(RenderPlugin, uploads_beyond_the_frame_budget_wait_and_a_changed_mesh_keeps
     EXPECT_EQ(context.uploads_waiting, 0u);
     for (auto& mesh : meshes)
         EXPECT_EQ(copy_of(mesh).version, world.resource<Assets<Mesh>>().version(mesh.id()));
+}
+
+TEST(RenderPlugin, trees_whose_sphere_no_view_reaches_are_culled_from_the_next_frame_on) {
+    testing::HiddenRenderApp hidden;
+    App& app = hidden.app;
+    World& world = app.world();
+    const Handle<Mesh> cube = world.resource_mut<Assets<Mesh>>().add(make_cuboid({1, 1, 1}));
+    const Handle<StandardMaterial> white =
+        world.resource_mut<Assets<StandardMaterial>>().add(StandardMaterial{});
+    const Entity camera = world.spawn(Camera{}, Transform::from_xyz(0, 0, 5));  // looks along -Z
+    const auto tree = [&](glm::vec3 at, float radius) {
+        const Entity root =
+            world.spawn(Transform::from_translation(at), Visibility::Inherited, SubtreeCulling{radius});
+        world.add_child(root, world.spawn(Mesh3d{cube}, MeshMaterial3d{white},
+                                          Transform::from_xyz(0, 0.5f, 0), Visibility::Inherited));
+        return root;
+    };
+    const Entity in_view = tree({0, 0, 0}, 1.0f);
+    const Entity behind = tree({0, 0, 20}, 1.0f);
+    const Entity reaching = tree({0, 0, 20}, 30.0f);  // behind the camera, but its sphere reaches in front
+    const auto culled = [&](Entity e) { return testing::component<SubtreeCulling>(world, e).culled; };
+    const auto& items = world.resource<RenderContext>().frame.items;
+
+    app.update();
+    EXPECT_EQ(items.size(), 3u) << "drawn in the frame that finds them out of view";
+    EXPECT_FALSE(culled(in_view));
+    EXPECT_TRUE(culled(behind));
+    EXPECT_FALSE(culled(reaching));
+    app.update();
+    EXPECT_EQ(items.size(), 2u);
+
+    world.get_mut<Transform>(behind)->translation = {1, 0, 0};
+    app.update();
+    EXPECT_EQ(items.size(), 2u) << "back in view from the next frame";
+    EXPECT_FALSE(culled(behind));
+    app.update();
+    EXPECT_EQ(items.size(), 3u);
+    world.get_mut<Transform>(behind)->translation = {0, 0, 20};
+    app.update();
+    ASSERT_TRUE(culled(behind));
+
+    world.despawn(camera);
+    app.update();
+    EXPECT_FALSE(culled(behind)) << "without a view nothing is culled";
 }
 
 TEST(RenderPlugin, pass_timings_reach_the_diagnostics_store) {

@@ -101,6 +101,14 @@ TEST(Visibility, propagates_down_the_tree) {
     }
 }
 
+// Whether a strict ancestor of `e` is a culled SubtreeCulling: its global may be stale, and it is hidden.
+bool below_culled(const World& w, Entity e) {
+    for (const Parent* p = w.get<Parent>(e); p != nullptr; p = w.get<Parent>(p->entity)) {
+        if (const SubtreeCulling* c = w.get<SubtreeCulling>(p->entity); c && c->culled) return true;
+    }
+    return false;
+}
+
 // What the propagations must give, worked out from scratch: the product of the locals up to the root, or
 // nothing where an ancestor without Transform keeps every walk away.
 std::optional<glm::mat4> expected_global(const World& w, Entity e) {
@@ -116,6 +124,7 @@ std::optional<glm::mat4> expected_global(const World& w, Entity e) {
 }
 
 bool expected_visible(const World& w, Entity e) {
+    if (below_culled(w, e)) return false;
     std::vector<Entity> chain;
     for (Entity at = e;;) {
         chain.push_back(at);
@@ -132,8 +141,9 @@ bool expected_visible(const World& w, Entity e) {
 }
 
 // Frame after frame of random edits (moves, new parents, parents taken away, despawns, spawns, visibility
-// set and taken away, globals overwritten by hand): the propagations, which redo only what changed, always
-// agree with a computation from scratch. A stale global or visibility after any edit fails here.
+// set and taken away, globals overwritten by hand, subtrees culled and cleared): the propagations, which redo
+// only what changed, always agree with a computation from scratch. A stale global or visibility after any
+// edit fails here.
 TEST(Propagation, only_changed_subtrees_are_redone_and_nothing_goes_stale) {
     App app;
     app.add_plugins(transform_plugin);
@@ -160,7 +170,7 @@ TEST(Propagation, only_changed_subtrees_are_redone_and_nothing_goes_stale) {
         const int edits = std::uniform_int_distribution<int>(0, 4)(rng);
         for (int k = 0; k < edits && !alive.empty(); ++k) {
             const Entity e = pick(alive);
-            switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+            switch (std::uniform_int_distribution<int>(0, 10)(rng)) {
                 case 0:
                 case 1:
                     w.insert(e, some_transform());
@@ -193,6 +203,15 @@ TEST(Propagation, only_changed_subtrees_are_redone_and_nothing_goes_stale) {
                 case 8:
                     if (GlobalTransform* g = w.get_mut<GlobalTransform>(e)) g->matrix[3].x += 100.0f;
                     break;
+                case 9:
+                    if (SubtreeCulling* c = w.get_mut<SubtreeCulling>(e); c && coin(4)) {
+                        w.remove<SubtreeCulling>(e);
+                    } else if (c) {
+                        c->culled = !c->culled;
+                    } else {
+                        w.insert(e, SubtreeCulling{1.0f, coin(2)});
+                    }
+                    break;
                 default:
                     if (coin(5)) w.remove<Transform>(e);
                     break;
@@ -200,7 +219,8 @@ TEST(Propagation, only_changed_subtrees_are_redone_and_nothing_goes_stale) {
         }
         app.update();
         for (Entity e : alive) {
-            if (const std::optional<glm::mat4> global = expected_global(w, e)) {
+            if (const std::optional<glm::mat4> global = expected_global(w, e);
+                global && !below_culled(w, e)) {
                 const GlobalTransform* got = w.get<GlobalTransform>(e);
                 ASSERT_NE(got, nullptr) << "frame " << frame;
                 for (int c = 0; c < 4; ++c)
@@ -213,6 +233,29 @@ TEST(Propagation, only_changed_subtrees_are_redone_and_nothing_goes_stale) {
             }
         }
     }
+}
+
+TEST(Propagation, a_culled_subtree_keeps_its_old_globals_hidden_and_catches_up_when_cleared) {
+    App app;
+    app.add_plugins(transform_plugin);
+    World& w = app.world();
+    const Entity root = w.spawn(Transform::from_xyz(1, 0, 0), Visibility::Inherited, SubtreeCulling{2.0f});
+    const Entity kid = w.spawn(Transform::from_xyz(0, 1, 0), Visibility::Visible);
+    w.add_child(root, kid);
+    app.update();
+    w.get_mut<SubtreeCulling>(root)->culled = true;
+    w.get_mut<Transform>(root)->translation.x = 5;
+    w.get_mut<Transform>(kid)->translation.y = 3;
+    app.update();
+    expect_near(testing::component<GlobalTransform>(w, root).translation(), {5, 0, 0});
+    expect_near(testing::component<GlobalTransform>(w, kid).translation(), {1, 1, 0});
+    EXPECT_TRUE(testing::component<InheritedVisibility>(w, root).visible);
+    EXPECT_FALSE(testing::component<InheritedVisibility>(w, kid).visible) << "even one set Visible";
+
+    w.get_mut<SubtreeCulling>(root)->culled = false;
+    app.update();
+    expect_near(testing::component<GlobalTransform>(w, kid).translation(), {5, 3, 0});
+    EXPECT_TRUE(testing::component<InheritedVisibility>(w, kid).visible);
 }
 
 TEST(Propagation, a_frame_without_changes_rewrites_nothing) {
