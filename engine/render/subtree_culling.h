@@ -7,10 +7,10 @@ namespace engine {
 class World;
 
 // Sets SubtreeCulling::culled for the frames to come: true when the sphere of `radius` (times the entity's
-// largest scale) around the entity's global origin reaches into none of the plan's views nor their shadow
-// cascades (a tree out of view may still cast a shadow into it); false when the plan has no view. Writes
-// only flags that change. render_system calls it after drawing, so a tree coming into view is drawn from
-// the frame after; a radius with some room to spare hides that.
+// largest scale) around the entity's global origin, swept `shadow_reach` along the rays of a view's shadowed
+// sun, reaches into none of the plan's views; false when the plan has no view. Writes only flags that
+// change. render_system calls it after drawing, so a tree coming into view is drawn from the frame after;
+// a radius with some room to spare hides that.
 void cull_subtrees(World& world, const FramePlan& plan);
 
 }  // namespace engine

@@ -58,13 +58,14 @@ struct GlobalTransform {
 };
 
 // A tree that need not be kept up to date while nothing sees it: everything in it lies within `radius` of
-// its entity's origin. While `culled` (the renderer sets it, see cull_subtrees), the propagations stop at the
+// its entity's origin, and its shadow falls at most `shadow_reach` further along a shadowed sun's rays. While `culled` (the renderer sets it, see cull_subtrees), the propagations stop at the
 // entity: its own GlobalTransform is kept up to date, the tree below keeps its old GlobalTransforms and is
 // not visible (InheritedVisibility false; so give what it draws a Visibility, as spawned scenes have), and
 // animation players in it are not applied. The frame the flag
 // clears, the whole tree catches up.
 struct SubtreeCulling {
     float radius = 1.0f;
+    float shadow_reach = 0.0f;
     bool culled = false;
 };
 

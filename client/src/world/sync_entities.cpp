@@ -23,11 +23,12 @@ using engine::Handle;
 using engine::Scene;
 
 constexpr float HALF_PI = std::numbers::pi_v<float> * 0.5f;
-// Below this squared step the server position counts as unchanged (a thousandth of a unit).
-// Every actor model, with what it holds, fits in this sphere around its feet, with room to spare: off the
-// screen, an actor is neither animated nor has its bones placed, and it is drawn again from the frame after
-// its sphere comes into view.
+// Every actor model, with what it holds, fits in this sphere around its feet, and its shadow falls within
+// the reach beyond it, with room to spare: off the screen, an actor is neither animated nor has its bones
+// placed, and it is drawn again from the frame after its sphere comes into view.
 constexpr float ACTOR_CULL_RADIUS = 4.0f;
+constexpr float ACTOR_SHADOW_REACH = 8.0f;
+// Below this squared step the server position counts as unchanged (a thousandth of a unit).
 constexpr float UNCHANGED_STEP_SQ = 0.000001f;
 // While the drawn position is farther than this (squared) from the target, the actor still walks.
 constexpr float STILL_GLIDING_SQ = 0.004f;
@@ -156,10 +157,10 @@ struct SyncPass {
     void spawn(EntityId&& id, glm::vec3 position, float yaw, ActorModel model, std::optional<bool> seated) {
         engine::Transform transform = engine::Transform::from_translation(position);
         transform.rotation = yaw_rotation(yaw);
-        auto spawned =
-            commands.spawn(id, RenderTarget{position}, YawTarget{yaw}, GameEntity{},
-                           engine::SceneRoot{std::move(model.scene)}, transform,
-                           engine::Visibility::Inherited, engine::SubtreeCulling{ACTOR_CULL_RADIUS});
+        auto spawned = commands.spawn(id, RenderTarget{position}, YawTarget{yaw}, GameEntity{},
+                                      engine::SceneRoot{std::move(model.scene)}, transform,
+                                      engine::Visibility::Inherited,
+                                      engine::SubtreeCulling{ACTOR_CULL_RADIUS, ACTOR_SHADOW_REACH});
         if (model.clips) spawned.insert(std::move(*model.clips), AnimCtl{}, Moving{});
         if (seated) spawned.insert(Seated{*seated});
         if (const auto* player = std::get_if<EntityId::Player>(&id.value)) {

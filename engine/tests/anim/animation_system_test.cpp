@@ -94,7 +94,7 @@ TEST(AnimationSystem, RepeatingClipMovesTargetsAndLoops) {
 TEST(AnimationSystem, AModelInACulledSubtreeKeepsItsPoseWhileItsClockRunsOn) {
     Fixture f;
     World& w = f.app.world();
-    const Entity actor = w.spawn(Transform{}, SubtreeCulling{2.0f, false});
+    const Entity actor = w.spawn(Transform{}, SubtreeCulling{2.0f});
     w.add_child(actor, f.model);
     play(f.player(), f.walk).repeat = true;
     f.app.update();

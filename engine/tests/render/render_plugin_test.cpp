@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
 
 #include "ecs/test_helpers.h"
 #include "engine/app/app.h"
@@ -214,6 +215,16 @@ TEST(RenderPlugin, trees_whose_sphere_no_view_reaches_are_culled_from_the_next_f
     world.get_mut<Transform>(behind)->translation = {0, 0, 20};
     app.update();
     ASSERT_TRUE(culled(behind));
+
+    // Beside the view, under a shadowed sun shining along -X: a shadow that reaches far enough keeps it.
+    DirectionalLight sun;
+    sun.shadows_enabled = true;
+    world.spawn(sun, Transform::from_rotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0))));
+    const Entity beside = tree({30, 0, 0}, 1.0f);
+    const Entity casting = world.spawn(Transform::from_xyz(30, 0, 0), SubtreeCulling{1.0f, 40.0f});
+    app.update();
+    EXPECT_TRUE(culled(beside));
+    EXPECT_FALSE(culled(casting));
 
     world.despawn(camera);
     app.update();

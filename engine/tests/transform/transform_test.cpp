@@ -209,7 +209,7 @@ TEST(Propagation, only_changed_subtrees_are_redone_and_nothing_goes_stale) {
                     } else if (c) {
                         c->culled = !c->culled;
                     } else {
-                        w.insert(e, SubtreeCulling{1.0f, coin(2)});
+                        w.insert(e, SubtreeCulling{.radius = 1.0f, .culled = coin(2)});
                     }
                     break;
                 default:
