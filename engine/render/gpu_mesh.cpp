@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/packing.hpp>
+#include <glm/packing.hpp>
 
 #include "engine/render/skinning.h"
 
@@ -11,17 +13,19 @@ namespace engine {
 
 namespace {
 
-// One interleaved vertex; missing attributes get neutral values so one program serves every mesh.
+// One interleaved vertex, packed (28 bytes instead of 48): the normal in signed 10-bit parts, the colour
+// in 8-bit unsigned ones (glTF colours lie in 0..1); missing attributes get neutral values so one program
+// serves every mesh.
 struct Vertex {
     glm::vec3 position;
-    glm::vec3 normal;
+    std::uint32_t normal;  // x, y, z in 10 bits each, signed and normalised
     glm::vec2 uv0;
-    glm::vec4 color;
+    std::uint32_t color;  // r, g, b, a in 8 bits each, normalised
 };
 
-void attribute(GLuint location, GLint size, std::size_t offset) {
+void attribute(GLuint location, GLint size, GLenum type, std::size_t offset) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+    glVertexAttribPointer(location, size, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offset));
 }
 
@@ -34,9 +38,10 @@ GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh) {
     for (std::size_t i = 0; i < n; ++i) {
         vertices[i] = Vertex{
             mesh.positions[i],
-            mesh.normals.empty() ? glm::vec3(0, 1, 0) : mesh.normals[i],
+            glm::packSnorm3x10_1x2(
+                glm::vec4(mesh.normals.empty() ? glm::vec3(0, 1, 0) : mesh.normals[i], 0.0f)),
             mesh.uv0.empty() ? glm::vec2(0) : mesh.uv0[i],
-            mesh.colors.empty() ? glm::vec4(1) : mesh.colors[i],
+            glm::packUnorm4x8(mesh.colors.empty() ? glm::vec4(1) : mesh.colors[i]),
         };
     }
 
@@ -48,10 +53,10 @@ GpuMeshHandle upload_mesh(GpuMeshes& meshes, const Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    attribute(0, 3, offsetof(Vertex, position));
-    attribute(1, 3, offsetof(Vertex, normal));
-    attribute(2, 2, offsetof(Vertex, uv0));
-    attribute(3, 4, offsetof(Vertex, color));
+    attribute(0, 3, GL_FLOAT, offsetof(Vertex, position));
+    attribute(1, 4, GL_INT_2_10_10_10_REV, offsetof(Vertex, normal));
+    attribute(2, 2, GL_FLOAT, offsetof(Vertex, uv0));
+    attribute(3, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
     gpu.skin_buffer = upload_skin_attributes(mesh);
 
     const auto upload_indices = [&](const auto& indices, GLenum type) {
