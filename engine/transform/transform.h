@@ -58,11 +58,11 @@ struct GlobalTransform {
 };
 
 // A tree that need not be kept up to date while nothing sees it: everything in it lies within `radius` of
-// its entity's origin, and its shadow falls at most `shadow_reach` further along a shadowed sun's rays. While `culled` (the renderer sets it, see cull_subtrees), the propagations stop at the
-// entity: its own GlobalTransform is kept up to date, the tree below keeps its old GlobalTransforms and is
-// not visible (InheritedVisibility false; so give what it draws a Visibility, as spawned scenes have), and
-// animation players in it are not applied. The frame the flag
-// clears, the whole tree catches up.
+// its entity's origin, and its shadow falls at most `shadow_reach` further along a shadowed sun's rays.
+// While `culled` (the renderer sets it, see cull_subtrees), the propagations stop at the entity: its own
+// GlobalTransform is kept up to date, the tree below keeps its old GlobalTransforms and is not visible
+// (InheritedVisibility false; so give what it draws a Visibility, as spawned scenes have), and animation
+// players in it pose nothing. The frame the flag clears, the whole tree catches up.
 struct SubtreeCulling {
     float radius = 1.0f;
     float shadow_reach = 0.0f;
@@ -70,11 +70,10 @@ struct SubtreeCulling {
 };
 
 // What the propagations remember between runs, so that a frame walks only the subtrees below a change: a
-// Transform or Visibility changed or added, a GlobalTransform or InheritedVisibility written by someone else
-// or missing, an entity given a new parent, a SubtreeCulling changed. A Parent, Visibility or SubtreeCulling
-// taken away from any entity (remove_parent,
-// a despawn) sends that propagation over the whole tree once. transform_plugin inserts it; without it every
-// call walks the whole tree.
+// Transform, Visibility or SubtreeCulling changed or added, a GlobalTransform or InheritedVisibility written
+// by someone else or missing, an entity given a new parent. A Parent, Visibility or SubtreeCulling taken
+// away from any entity (remove_parent, a despawn) sends that propagation over the whole tree once.
+// transform_plugin inserts it; without it every call walks the whole tree.
 struct PropagationState {
     std::optional<Tick> transforms_at;
     std::optional<Tick> visibility_at;
