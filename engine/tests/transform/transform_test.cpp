@@ -258,6 +258,20 @@ TEST(Propagation, a_culled_subtree_keeps_its_old_globals_hidden_and_catches_up_w
     EXPECT_TRUE(testing::component<InheritedVisibility>(w, kid).visible);
 }
 
+TEST(Propagation, an_entity_that_lost_its_visibility_passes_visible_on_to_a_new_child) {
+    App app;
+    app.add_plugins(transform_plugin);
+    World& w = app.world();
+    const Entity root = w.spawn(Transform{}, Visibility::Hidden);
+    app.update();
+    w.remove<Visibility>(root);  // its InheritedVisibility stays behind, still false
+    app.update();
+    const Entity kid = w.spawn(Transform{}, Visibility::Inherited);
+    w.add_child(root, kid);
+    app.update();
+    EXPECT_TRUE(testing::component<InheritedVisibility>(w, kid).visible);
+}
+
 TEST(Propagation, a_frame_without_changes_rewrites_nothing) {
     App app;
     app.add_plugins(transform_plugin);
