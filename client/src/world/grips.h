@@ -27,6 +27,8 @@ struct Grip {
     bool operator==(const Grip&) const = default;
 };
 
+inline constexpr uint8_t GRIP_SCALE_AXIS = 6;
+
 // The field an editing axis names: 0-2 t.x, t.y, t.z; 3-5 r.x, r.y, r.z; 6 s; r.y for anything beyond. For a
 // grip, or anything with the same t, r and s, of either constness.
 template <class WithGripFields>
@@ -42,7 +44,7 @@ auto& grip_axis_field(WithGripFields& g, uint8_t axis) {
             return g.r.x;
         case 5:
             return g.r.z;
-        case 6:
+        case GRIP_SCALE_AXIS:
             return g.s;
         default:
             return g.r.y;

@@ -14,7 +14,6 @@
 namespace client {
 
 inline constexpr uint8_t GRIP_AXIS_COUNT = 7;
-inline constexpr uint8_t GRIP_SCALE_AXIS = 6;
 inline constexpr float GRIP_MIN_SCALE = 0.05f;
 inline constexpr std::array<std::string_view, GRIP_AXIS_COUNT> GRIP_AXIS_CAPTIONS{
     "Move X", "Move Y", "Move Z", "Rot X", "Rot Y", "Rot Z", "Scale"};
